@@ -1,0 +1,87 @@
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace ovtest {
+namespace {
+
+fs::path u8path(const std::string& s) {
+    return fs::path(std::u8string(s.begin(), s.end()));
+}
+
+std::string fromPath(const fs::path& p) {
+    auto u = p.generic_u8string();
+    return std::string(u.begin(), u.end());
+}
+
+std::string withSlash(std::string s) {
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return s;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto name = "ovtest-" + std::to_string(rd()) + "-" + std::to_string(stamp) + "-" +
+                    std::to_string(counter++);
+        fs::path p = fs::temp_directory_path() / name;
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            path_ = withSlash(fromPath(p));
+            return;
+        }
+    }
+    ADD_FAILURE() << "could not create a temporary folder";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(u8path(path_), ec);
+}
+
+std::string fixtureDir() { return withSlash(OV_FIXTURE_DIR); }
+std::string sourceDir() { return withSlash(OV_SOURCE_DIR); }
+std::string buildDir() { return withSlash(OV_BUILD_DIR); }
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(u8path(path), std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot open " << path;
+        return {};
+    }
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string readText(const std::string& path) {
+    auto b = readBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    fs::create_directories(u8path(path).parent_path(), ec);
+    std::ofstream out(u8path(path), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ADD_FAILURE() << "cannot write " << path;
+        return;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    writeBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace ovtest

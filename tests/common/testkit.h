@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers shared by every test program: unique temporary folders, fixture
+// paths and whole-file reads and writes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ovtest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it
+// when the object goes away. Tests run in parallel, so every test makes its own.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // UTF-8, ends with '/'.
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + name; }
+private:
+    std::string path_;
+};
+
+// Folder of the fixtures that the build generated (ends with '/').
+std::string fixtureDir();
+std::string sourceDir();  // the source tree, ends with '/'
+std::string buildDir();   // the build folder, ends with '/'
+
+// Whole-file helpers over UTF-8 paths; they fail the current test on error.
+std::vector<uint8_t> readBytes(const std::string& path);
+std::string readText(const std::string& path);
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void writeText(const std::string& path, const std::string& text);
+
+}  // namespace ovtest

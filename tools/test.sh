@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the Linux build, the sanitizer build and the
+# Windows build under wine. Set-up runs first, so this works on a fresh Debian 12 machine.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+JOBS=$(nproc)
+bash tools/setup.sh || exit 1
+
+passed=0; failed=0; stage_failed=()
+start_all=$(date +%s)
+LOGDIR="$ROOT/build/stage-logs"; mkdir -p "$LOGDIR"
+
+stage() {  # stage <name> <command...>: runs a stage, times it, keeps the ctest counts
+  local name=$1; shift
+  local t0=$(date +%s) log="$LOGDIR/$name.log"
+  echo "==== $name"
+  "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line total fails
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n1)
+  if [ -n "$line" ]; then
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    passed=$((passed + total - fails)); failed=$((failed + fails))
+  fi
+  [ "$rc" = 0 ] || stage_failed+=("$name")
+  echo "==== $name: $([ "$rc" = 0 ] && echo ok || echo FAILED) in $(( $(date +%s) - t0 )) s"
+}
+
+linux_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake --build build -j "$JOBS"
+}
+linux_tests() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
+}
+asan_build() {
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF >/dev/null &&
+  cmake --build build-asan -j "$JOBS"
+}
+asan_tests() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan -j "$JOBS" --output-on-failure --timeout 600
+}
+windows_build() {
+  cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" -DORVANTA_BENCH=OFF >/dev/null &&
+  cmake --build build-win -j "$JOBS"
+}
+windows_tests() {
+  local prefix; prefix=$(mktemp -d)
+  WINEDEBUG=-all WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
+  WINEDEBUG=-all WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600
+  local rc=$?
+  WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+  rm -rf "$prefix"
+  return $rc
+}
+
+stage linux-build linux_build
+stage linux-tests linux_tests
+stage asan-build asan_build
+stage asan-tests asan_tests
+if [ -f tests/tsan.cmake ] || [ -n "${ORVANTA_TSAN_TESTS:-}" ]; then :; fi
+stage windows-build windows_build
+stage windows-tests windows_tests
+
+echo "==== all stages in $(( $(date +%s) - start_all )) s"
+if [ ${#stage_failed[@]} -gt 0 ]; then
+  echo "failed stages: ${stage_failed[*]}"
+  [ "$failed" -gt 0 ] || failed=1
+fi
+echo "$passed passed, $failed failed"
+[ ${#stage_failed[@]} -eq 0 ]
