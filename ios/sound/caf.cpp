@@ -1,0 +1,72 @@
+#include "ios/sound/caf.h"
+
+#include <cstring>
+
+namespace ios::sound {
+
+namespace {
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+uint64_t be64(const uint8_t* p) { return (uint64_t(be32(p)) << 32) | be32(p + 4); }
+
+double beDouble(const uint8_t* p) {
+    uint64_t bits = be64(p);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+void appendSamples(const uint8_t* p, uint64_t count, const CafInfo& info, Pcm& out) {
+    const bool mono = info.channels == 1;
+    out.samples.reserve(out.samples.size() + static_cast<size_t>(mono ? count * 2 : count));
+    for (uint64_t i = 0; i < count; ++i, p += 2) {
+        uint16_t u = info.littleEndian ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[0] << 8) | p[1]);
+        int16_t s = static_cast<int16_t>(u);
+        out.samples.push_back(s);
+        if (mono) out.samples.push_back(s);
+    }
+}
+
+}  // namespace
+
+bool CafInfo::playsAsRecorded() const {
+    return sampleRate == 44100.0 && bitsPerChannel == 16 && (formatFlags & 1) == 0 &&
+           (channels == 1 || channels == 2);
+}
+
+CafStatus decodeCaf(const uint8_t* data, size_t size, Pcm& out, CafInfo& info) {
+    info = CafInfo{};
+    out.samples.clear();
+    if (size < 8 || std::memcmp(data, "caff", 4) != 0) return CafStatus::NotCaf;
+    uint64_t pos = 8;
+    while (size - pos >= 12) {
+        const uint8_t* type = data + pos;
+        const uint64_t rest = size - pos - 12;
+        const uint64_t raw = be64(data + pos + 4);
+        // Negative (top bit set) or past the end: the chunk takes the rest of the file.
+        const uint64_t length = (raw >> 63) || raw > rest ? rest : raw;
+        const uint8_t* body = data + pos + 12;
+        if (std::memcmp(type, "desc", 4) == 0) {
+            if (length < 32) return CafStatus::DamagedDesc;
+            if (std::memcmp(body + 8, "lpcm", 4) != 0) return CafStatus::NotLpcm;
+            info.described = true;
+            info.sampleRate = beDouble(body);
+            info.formatFlags = be32(body + 12);
+            info.littleEndian = (info.formatFlags & 2) != 0;
+            info.channels = be32(body + 24);
+            info.bitsPerChannel = be32(body + 28);
+        } else if (std::memcmp(type, "data", 4) == 0) {
+            if (length < 4) return CafStatus::DamagedData;
+            appendSamples(body + 4, (length - 4) / 2, info, out);
+        }
+        pos += 12 + length;
+    }
+    // Keep whole stereo frames only.
+    if (out.samples.size() % 2) out.samples.pop_back();
+    return out.samples.empty() ? CafStatus::NoSamples : CafStatus::Ok;
+}
+
+}  // namespace ios::sound

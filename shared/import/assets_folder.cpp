@@ -1,0 +1,118 @@
+// The assets folder as the import owns it: what is in it, how big it is,
+// removing it, and telling the import's own folders from a user's.
+#include <filesystem>
+#include <system_error>
+
+#include <SDL3/SDL_log.h>
+
+#include "import/import.h"
+#include "import/import_internal.h"
+#include "import/text_util.h"
+#include "support/fileio.h"
+
+namespace fs = std::filesystem;
+
+namespace ov {
+namespace {
+
+bool isManifestName(const std::string& name, Manifest manifest) {
+    for (const ManifestEntry& row : manifest)
+        if (row.name == name) return true;
+    return false;
+}
+
+std::string inFolder(const std::string& folder, std::string_view name) {
+    return folder + "/" + std::string(name);
+}
+
+}  // namespace
+
+std::string reasonText(const std::error_code& ec) {
+    std::string text = ec.message();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    return text;
+}
+
+bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::string* sentence) {
+    std::error_code ec;
+    const fs::path root = fsPath(folder);
+    const fs::file_status st = fs::status(root, ec);
+    if (!fs::exists(fs::symlink_status(root, ec))) return true;
+    if (!fs::is_directory(st)) {
+        if (sentence)
+            *sentence = folder + " is not a folder, so the game files can't be put there. "
+                                 "Move it away, or choose another folder for the game files.";
+        return false;
+    }
+    bool clean = true;
+    fs::directory_iterator it(root, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code e;
+        const fs::file_status ls = it->symlink_status(e);
+        if (e || fs::is_directory(ls) || !isManifestName(fromFsPath(it->path().filename()), manifest)) {
+            clean = false;
+            break;
+        }
+    }
+    if (ec) clean = false;  // what cannot be listed cannot be vouched for
+    if (!clean && sentence)
+        *sentence = "The folder " + folder + " holds files that were not imported from the game, so the import "
+                    "will not replace or delete it. Move those files elsewhere, or choose another folder for the "
+                    "game files.";
+    return clean;
+}
+
+bool assetsComplete(const std::string& folder, std::vector<std::string>* missing) {
+    bool all = true;
+    for (const ManifestEntry& row : kManifest) {
+        if (fileExists(inFolder(folder, row.name))) continue;
+        all = false;
+        if (missing) missing->emplace_back(row.name);
+    }
+    return all;
+}
+
+uint64_t importedSize(const std::string& folder) {
+    uint64_t total = 0;
+    for (const ManifestEntry& row : kManifest) {
+        std::error_code ec;
+        const fs::path p = fsPath(inFolder(folder, row.name));
+        if (!fs::is_regular_file(fs::status(p, ec))) continue;
+        const uintmax_t size = fs::file_size(p, ec);
+        if (!ec) total += size;
+    }
+    return total;
+}
+
+bool removeImported(const std::string& folderIn) {
+    const std::string folder = trimTrailingSeparators(folderIn);
+    if (folder.empty()) return false;
+    // The staging and previous folders are removed whole, so only when they
+    // hold nothing but the import's files: "assets_dir" may name any folder,
+    // and a user's own folder beside it may carry such a name.
+    for (const char* suffix : {".tmp", ".old"}) {
+        const std::string side = folder + suffix;
+        std::error_code ec;
+        if (holdsOnlyImportFiles(side, kManifest, nullptr)) fs::remove_all(fsPath(side), ec);
+        else SDL_Log("import: left %s alone: it holds files the import did not make", side.c_str());
+    }
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(fsPath(folder), ec);
+    if (ec || !fs::exists(st)) return true;
+
+    bool ok = true;
+    for (const ManifestEntry& row : kManifest) {
+        const fs::path p = fsPath(inFolder(folder, row.name));
+        std::error_code e;
+        if (!fs::exists(fs::symlink_status(p, e))) continue;
+        if (!fs::remove(p, e) || e) ok = false;
+    }
+    std::error_code e;
+    if (fs::is_directory(fs::symlink_status(fsPath(folder), e)) && fs::is_empty(fsPath(folder), e) && !e)
+        fs::remove(fsPath(folder), e);
+    SDL_Log("import: removed imported files from %s%s", folder.c_str(), ok ? "" : " (some could not be deleted)");
+    return ok;
+}
+
+}  // namespace ov

@@ -1,0 +1,62 @@
+#pragma once
+// The steps of a check that the search and the imports share. Internal to the
+// import module: other modules use dump_check.h and import.h.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/dump_check.h"
+#include "import/manifest.h"
+#include "import/source.h"
+#include "support/plist.h"
+#include "support/zip.h"
+
+namespace ov {
+
+// No file of the game comes near this size; a bigger one (or a device behind a
+// link) is refused unread instead of being pulled into memory.
+constexpr uint64_t kMaxGameFileBytes = 256ull << 20;
+
+// A DirSource for an existing folder, else an IpaSource. Nothing is opened yet.
+std::unique_ptr<Source> makeSource(const std::string& path);
+
+// Reads and parses the app's Info.plist; the top value must be a dictionary.
+bool readInfo(Source& source, PlistValue& info, DumpStatus& status, std::string& error);
+
+// Resolves the input to its best candidate, opens it and checks its identity.
+// True when the app is the game and `source` is open for the per-file loop.
+// `manifest` gives the row count recorded in check.total.
+bool openChecked(const std::string& input, std::unique_ptr<Source>& source, DumpCheck& check,
+                 Manifest manifest);
+
+// Status and sentence from the counts and lists (unreadable files precede
+// absent files, which precede differing ones). `unreadable` holds one
+// "name (reason)" text per file.
+void finishCheck(DumpCheck& check, const std::vector<std::string>& unreadable);
+
+// The "dump: " log lines of a finished check.
+void logCheck(const DumpCheck& check);
+
+// "Payload/<X>.app/" of the first "Payload/<X>.app/Info.plist" entry (X without
+// '/'), or empty.
+std::string ipaAppPrefix(const ZipArchive& zip);
+
+// The file opens as a zip archive and holds an app folder.
+bool ipaLooksValid(const std::string& path);
+
+// -1: not a little-endian Mach-O image; 0: no encryption command; else its cryptid.
+int32_t sliceCryptId(const uint8_t* data, size_t size);
+
+// A thin image with cryptid > 0, or a fat file with such a slice among its
+// first 16 records.
+bool executableEncrypted(const std::vector<uint8_t>& bytes);
+
+// verifyDump against any manifest (the product's, or one built in a test).
+DumpCheck verifyDumpWith(const std::string& path, Manifest manifest);
+
+// Reads a regular file (links followed) of at most kMaxGameFileBytes. False
+// for anything else, with `out` empty.
+bool readRegularFile(const std::string& path, std::vector<uint8_t>& out);
+
+}  // namespace ov

@@ -1,0 +1,148 @@
+// The check of a copy: identity (Info.plist, bundle identifier, version,
+// encryption), then every manifest file's digest.
+#include "import/dump_check.h"
+
+#include <SDL3/SDL_log.h>
+
+#include "import/check_internal.h"
+#include "import/scan_internal.h"
+#include "import/text_util.h"
+#include "support/macho.h"
+#include "support/sha256.h"
+
+namespace ov {
+
+const char* toString(DumpStatus status) {
+    switch (status) {
+        case DumpStatus::Verified: return "Verified";
+        case DumpStatus::UnknownVersion: return "UnknownVersion";
+        case DumpStatus::NotOrvanta: return "NotOrvanta";
+        case DumpStatus::NotAnApp: return "NotAnApp";
+        case DumpStatus::Incomplete: return "Incomplete";
+        case DumpStatus::Compressed: return "Compressed";
+        case DumpStatus::Unreadable: return "Unreadable";
+        case DumpStatus::NotFound: return "NotFound";
+    }
+    return "?";
+}
+
+bool manifestHashMatches(const ManifestEntry& entry, const std::vector<uint8_t>& bytes) {
+    if (entry.name == kExecutableName) {
+        std::vector<uint8_t> segment;
+        if (!extractDataSegment(bytes, segment)) return false;
+        return Sha256::hexOf(segment.data(), segment.size()) == entry.sha256;
+    }
+    return Sha256::hexOf(bytes.data(), bytes.size()) == entry.sha256;
+}
+
+bool readInfo(Source& source, PlistValue& info, DumpStatus& status, std::string& error) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!source.read("Info.plist", bytes, reason)) {
+        status = DumpStatus::Unreadable;
+        error = "The app's Info.plist can't be read (" + reason + ").";
+        return false;
+    }
+    std::string parseError;
+    if (!parsePlist(bytes, info, &parseError) || info.type != PlistValue::Dict) {
+        status = DumpStatus::Unreadable;
+        error = "The app's Info.plist is damaged (" + (parseError.empty() ? std::string("not a dictionary") : parseError) +
+                "). Copy the dump again.";
+        return false;
+    }
+    return true;
+}
+
+bool openChecked(const std::string& input, std::unique_ptr<Source>& source, DumpCheck& check, Manifest manifest) {
+    check.total = static_cast<int32_t>(manifest.size());
+    ScanResult scan = scanImpl(input);
+    if (scan.candidates.empty()) {
+        check.status = scan.status;
+        check.message = scan.message;
+        check.path = input;
+        return false;
+    }
+    check.path = scan.candidates.front().path;
+    source = makeSource(check.path);
+
+    DumpStatus status = DumpStatus::Unreadable;
+    std::string error;
+    PlistValue info;
+    if (!source->open(status, error) || !readInfo(*source, info, status, error)) {
+        check.status = status;
+        check.message = error;
+        return false;
+    }
+    check.bundleId = info.str("CFBundleIdentifier");
+    check.version = info.str("CFBundleVersion");
+    if (check.version.empty()) check.version = info.str("CFBundleShortVersionString");
+
+    if (check.bundleId.empty()) {
+        check.status = DumpStatus::NotAnApp;
+        check.message = "This app's Info.plist has no bundle identifier, so it is not a proper iOS app. "
+                        "Select Orvanta's .ipa or orvanta.app.";
+        return false;
+    }
+    if (check.bundleId != kBundleId) {
+        std::string name = info.str("CFBundleDisplayName");
+        if (name.empty()) name = info.str("CFBundleName");
+        const std::string found = name.empty() ? check.bundleId : name + ", " + check.bundleId;
+        check.status = DumpStatus::NotOrvanta;
+        check.message = "This app is not Orvanta (found: " + found + "). Select Orvanta's .ipa or orvanta.app.";
+        return false;
+    }
+
+    // The executable's name comes from the user's file: only a bare name
+    // inside the app is read, never a path that leads elsewhere.
+    const std::string exe = info.str("CFBundleExecutable");
+    if (isPlainFileName(exe) && source->has(exe)) {
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        if (source->read(exe, bytes, reason)) check.encrypted = executableEncrypted(bytes);
+    }
+    return true;
+}
+
+void logCheck(const DumpCheck& c) {
+    SDL_Log("dump: %s [%s] %s", c.path.c_str(), toString(c.status), c.message.c_str());
+    for (const std::string& n : c.differingNames) SDL_Log("dump:   differs: %s", n.c_str());
+    for (const std::string& n : c.missingNames) SDL_Log("dump:   missing: %s", n.c_str());
+}
+
+DumpCheck verifyDumpWith(const std::string& path, Manifest manifest) {
+    DumpCheck check;
+    std::unique_ptr<Source> source;
+    if (!openChecked(path, source, check, manifest)) {
+        logCheck(check);
+        return check;
+    }
+    std::vector<std::string> unreadable;
+    std::vector<uint8_t> bytes;
+    for (const ManifestEntry& row : manifest) {
+        const std::string name(row.name);
+        if (!source->has(name)) {
+            ++check.missing;
+            check.missingNames.push_back(name);
+            continue;
+        }
+        std::string reason;
+        if (!source->read(name, bytes, reason)) {
+            ++check.missing;
+            unreadable.push_back(name + " (" + reason + ")");
+            continue;
+        }
+        if (manifestHashMatches(row, bytes)) {
+            ++check.ok;
+        } else {
+            ++check.differing;
+            check.differingNames.push_back(name);
+        }
+    }
+    finishCheck(check, unreadable);
+    logCheck(check);
+    return check;
+}
+
+DumpCheck verifyDump(const std::string& path) { return verifyDumpWith(path, kManifest); }
+
+}  // namespace ov

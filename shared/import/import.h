@@ -1,0 +1,56 @@
+#pragma once
+// Importing a copy: its 47 manifest files go, flat and under their manifest
+// names, into the assets folder, which belongs to the import and holds nothing
+// else. All calls are synchronous and touch no shared state.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+struct ImportReport {
+    bool ok = false;                   // the import succeeded
+    int32_t written = 0;               // files written whole
+    int32_t verified = 0;              // files read whose digest matched
+    int32_t differing = 0;             // files read whose digest differed
+    std::vector<std::string> missing;  // files absent or unreadable, manifest order
+    std::string message;               // the sentence for the user, also on failure
+};
+
+// Called on the importing thread with (files done, total, current name):
+// (i, 47, name) before each file, (47, 47, "") before the swap. Must return quickly.
+using ImportProgress = std::function<void(int32_t done, int32_t total, const std::string& name)>;
+
+// The launcher's import. Checks the copy while copying it into destination +
+// ".tmp", then swaps that folder in through destination + ".old", restoring the
+// old folder when the swap fails. Refuses Incomplete and Unreadable copies, and
+// an unknown version unless `allowUnknown`. Needs 40 MiB free beside the
+// destination. `cancel` (may be null) is read before each file and before the
+// swap; a set flag ends with "Import cancelled. Nothing was changed.". Never
+// deletes or moves a folder that holds anything but the import's own files.
+// Nothing is left half-written in the destination.
+ImportReport importDumpChecked(const std::string& source, const std::string& destination, bool allowUnknown,
+                               const ImportProgress& progress, const std::atomic<bool>* cancel);
+
+// The game program's import at start-up: copies straight into the destination
+// from an .app folder or a zip archive, without an identity check. ok only when
+// all 47 files were read and written whole; a file that could not be written
+// whole is removed again and named in the message.
+ImportReport importDump(const std::string& source, const std::string& destination);
+
+// Deletes the manifest files from `folder` (other files stay), the import's
+// staging and previous folders when they hold only the import's files, and the
+// folder itself when it is then empty. False when a deletion failed or the
+// folder text is empty.
+bool removeImported(const std::string& folder);
+
+// All 47 manifest files exist in `folder` as regular files; the absent names
+// are appended to `missing` (may be null) in manifest order.
+bool assetsComplete(const std::string& folder, std::vector<std::string>* missing = nullptr);
+
+// Sum of the sizes of the manifest files in `folder`; unreadable sizes add 0.
+uint64_t importedSize(const std::string& folder);
+
+}  // namespace ov

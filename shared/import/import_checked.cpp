@@ -1,0 +1,190 @@
+// The launcher's verified import: stage, check while copying, then swap the
+// staging folder in, rolling back when the swap fails. Until the swap the
+// assets folder is never touched, so every earlier failure leaves it as it was.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <SDL3/SDL_log.h>
+
+#include "import/check_internal.h"
+#include "import/import_internal.h"
+#include "import/text_util.h"
+#include "support/fileio.h"
+
+namespace fs = std::filesystem;
+
+namespace ov {
+namespace {
+
+bool systemRename(const std::string& from, const std::string& to, std::string& error) {
+    std::error_code ec;
+    fs::rename(fsPath(from), fsPath(to), ec);
+    if (ec) error = reasonText(ec);
+    return !ec;
+}
+
+bool systemFreeSpace(const std::string& folder, uint64_t& available) {
+    std::error_code ec;
+    const fs::space_info info = fs::space(fsPath(folder), ec);
+    if (ec || info.available == static_cast<uintmax_t>(-1)) return false;
+    available = info.available;
+    return true;
+}
+
+void removeTree(const std::string& path) {
+    std::error_code ec;
+    fs::remove_all(fsPath(path), ec);
+}
+
+bool existsAny(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(fsPath(path), ec));
+}
+
+bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
+}  // namespace
+
+ImportFileSystem systemImportFileSystem() {
+    ImportFileSystem fs;
+    fs.rename = systemRename;
+    fs.freeSpace = systemFreeSpace;
+    return fs;
+}
+
+ImportReport importDumpCheckedWith(const std::string& source, const std::string& destination, bool allowUnknown,
+                                   const ImportProgress& progress, const std::atomic<bool>* cancel,
+                                   Manifest manifest, const ImportFileSystem& sys) {
+    ImportReport report;
+    DumpCheck check;
+    std::unique_ptr<Source> reader;
+    if (!openChecked(source, reader, check, manifest)) {
+        report.message = check.message;
+        logCheck(check);
+        return report;
+    }
+
+    const std::string D = trimTrailingSeparators(destination);
+    const std::string T = D + ".tmp";
+    const std::string O = D + ".old";
+    std::string B = fromFsPath(fsPath(D).parent_path());
+    if (B.empty()) {
+        std::error_code ec;
+        B = fromFsPath(fs::current_path(ec));
+    }
+    {
+        std::error_code ec;
+        fs::create_directories(fsPath(B), ec);
+    }
+    uint64_t available = 0;
+    if (sys.freeSpace(B, available) && available < kImportFreeSpaceNeeded) {
+        report.message = "Not enough free disk space in " + B + " (40 MB needed).";
+        return report;
+    }
+    // The swap deletes and moves these folders whole: refuse before touching
+    // anything when one of them holds something the import did not put there.
+    for (const std::string* folder : {&D, &T, &O}) {
+        std::string sentence;
+        if (!holdsOnlyImportFiles(*folder, manifest, &sentence)) {
+            report.message = sentence;
+            SDL_Log("import: %s", sentence.c_str());
+            return report;
+        }
+    }
+
+    auto fail = [&](const std::string& sentence) {
+        removeTree(T);
+        report.ok = false;
+        report.written = 0;
+        report.message = sentence;
+        SDL_Log("import: %s", sentence.c_str());
+        return report;
+    };
+
+    removeTree(T);
+    {
+        std::error_code ec;
+        fs::create_directories(fsPath(T), ec);
+        if (!dirExists(T)) {
+            report.message = ec ? "Can't create the folder " + T + ": " + reasonText(ec) + "."
+                                : "Can't create the folder " + T + ".";
+            return report;
+        }
+    }
+
+    const int32_t total = static_cast<int32_t>(manifest.size());
+    std::vector<std::string> unreadable;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < manifest.size(); ++i) {
+        const ManifestEntry& row = manifest[i];
+        const std::string name(row.name);
+        if (cancelled(cancel)) return fail("Import cancelled. Nothing was changed.");
+        if (progress) progress(static_cast<int32_t>(i), total, name);
+        if (!reader->has(name)) {
+            ++check.missing;
+            check.missingNames.push_back(name);
+            report.missing.push_back(name);
+            continue;
+        }
+        std::string reason;
+        if (!reader->read(name, bytes, reason)) {
+            ++check.missing;
+            unreadable.push_back(name + " (" + reason + ")");
+            report.missing.push_back(name);
+            continue;
+        }
+        if (manifestHashMatches(row, bytes)) {
+            ++check.ok;
+            ++report.verified;
+        } else {
+            ++check.differing;
+            ++report.differing;
+            check.differingNames.push_back(name);
+        }
+        const std::string target = T + "/" + name;
+        if (!writeWholeFile(target, bytes)) return fail("Can't write " + target + " (disk full or no permission).");
+        ++report.written;
+    }
+
+    finishCheck(check, unreadable);
+    logCheck(check);
+    if (check.status == DumpStatus::Incomplete || check.status == DumpStatus::Unreadable ||
+        (check.status == DumpStatus::UnknownVersion && !allowUnknown))
+        return fail(check.message);
+    if (cancelled(cancel)) return fail("Import cancelled. Nothing was changed.");
+    if (progress) progress(total, total, std::string());
+
+    removeTree(O);
+    std::string error;
+    if (existsAny(D)) {
+        if (!sys.rename(D, O, error))
+            return fail("Can't replace " + D + " (" + error + "). Close the game if it is running and try again.");
+    }
+    if (!sys.rename(T, D, error)) {
+        std::string ignored;
+        if (existsAny(O)) sys.rename(O, D, ignored);
+        return fail("Can't move the files into " + D + " (" + error + ").");
+    }
+    removeTree(O);
+
+    report.ok = true;
+    if (check.status == DumpStatus::Verified) {
+        report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
+                         (check.version.empty() ? std::string("(no version)") : check.version) + ", verified).";
+    } else {
+        report.message = "Imported " + std::to_string(report.written) + " files from an unverified version (" +
+                         std::to_string(report.differing) + " differ from Orvanta " + std::string(kKnownVersion) +
+                         ").";
+    }
+    SDL_Log("import: %s -> %s: %s", check.path.c_str(), D.c_str(), report.message.c_str());
+    return report;
+}
+
+ImportReport importDumpChecked(const std::string& source, const std::string& destination, bool allowUnknown,
+                               const ImportProgress& progress, const std::atomic<bool>* cancel) {
+    return importDumpCheckedWith(source, destination, allowUnknown, progress, cancel, kManifest,
+                                 systemImportFileSystem());
+}
+
+}  // namespace ov

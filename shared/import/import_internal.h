@@ -1,0 +1,48 @@
+#pragma once
+// The verified import with its file-system calls open to tests (the rename of
+// the swap and the free-space query), and the guard that keeps the import from
+// deleting folders it did not make. Internal to the import module.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "import/import.h"
+#include "import/manifest.h"
+
+namespace ov {
+
+// The 40 MiB that staging needs beside the old folder.
+constexpr uint64_t kImportFreeSpaceNeeded = 41943040;
+
+struct ImportFileSystem {
+    // Moves a folder; false with the system's reason in `error`.
+    bool (*rename)(const std::string& from, const std::string& to, std::string& error) = nullptr;
+    // Bytes available in `folder`; false when the question fails.
+    bool (*freeSpace)(const std::string& folder, uint64_t& available) = nullptr;
+};
+ImportFileSystem systemImportFileSystem();
+
+ImportReport importDumpCheckedWith(const std::string& source, const std::string& destination, bool allowUnknown,
+                                   const ImportProgress& progress, const std::atomic<bool>* cancel,
+                                   Manifest manifest, const ImportFileSystem& fs);
+
+ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest);
+
+// True when nothing exists at `folder`, or it is a folder whose entries are
+// all non-folders named like manifest files: what the import itself leaves
+// there, and so what it may replace or delete. Otherwise false, with a
+// sentence for the user in `sentence` (may be null) that names the folder and
+// says what to do.
+bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::string* sentence);
+
+// Writes the whole byte vector to a new file at `path`. A file it opened but
+// could not fill and close cleanly is deleted again, so no half-written file
+// is left behind.
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The OS error text without a trailing full stop or line end.
+std::string reasonText(const std::error_code& ec);
+
+}  // namespace ov

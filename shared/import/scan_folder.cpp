@@ -1,0 +1,87 @@
+// The recursive folder search and the ranking of what it finds. Bounded by a
+// visit cap, depth limits and skipped system folders; links are never
+// followed, so a search cannot loop.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "import/check_internal.h"
+#include "import/scan_internal.h"
+#include "import/text_util.h"
+#include "support/fileio.h"
+
+namespace fs = std::filesystem;
+
+namespace ov {
+namespace {
+
+bool skippedFolderName(const std::string& name) {
+    const std::string n = asciiLower(name);
+    return n.empty() || n[0] == '.' || n[0] == '$' || n == "node_modules" || n == "system volume information" ||
+           n == "appdata" || n == "windows" || n == "program files" || n == "program files (x86)";
+}
+
+}  // namespace
+
+void scanDir(const std::string& folder, int depth, ScanState& state) {
+    if (++state.visited > kScanVisitCap) return;
+    const fs::path root = fsPath(folder);
+    if (extOf(folder) == ".app" && fileExists(fromFsPath(root / "Info.plist"))) {
+        state.found.push_back(Candidate{folder, false, 0});
+        return;  // an app folder is never searched inside
+    }
+
+    std::vector<fs::directory_entry> entries;
+    std::error_code ec;
+    fs::directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        entries.push_back(*it);
+        if (++state.visited > kScanVisitCap) break;
+    }
+    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().native() < b.path().native();
+    });
+
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code e;
+        const fs::file_status ls = entry.symlink_status(e);
+        if (e || fs::is_symlink(ls)) continue;
+        const std::string path = fromFsPath(entry.path());
+        const std::string ext = extOf(path);
+        if (fs::is_regular_file(ls)) {
+            if (ext == ".ipa") {
+                if (ipaLooksValid(path)) state.found.push_back(Candidate{path, true, 0});
+            } else if (isArchiveExt(ext)) {
+                if (ext == ".zip" && ipaLooksValid(path)) state.found.push_back(Candidate{path, true, 0});
+                else state.archives.push_back(nameOf(path));
+            }
+        } else if (fs::is_directory(ls)) {
+            if (ext == ".app") {
+                scanDir(path, depth + 1, state);
+            } else if (depth <= 2 && !skippedFolderName(fromFsPath(entry.path().filename()))) {
+                scanDir(path, depth + 1, state);
+            }
+        }
+    }
+}
+
+std::string peekBundleId(const std::string& path) {
+    std::unique_ptr<Source> source = makeSource(path);
+    DumpStatus status = DumpStatus::NotFound;
+    std::string error;
+    PlistValue info;
+    if (!source->open(status, error) || !readInfo(*source, info, status, error)) return std::string();
+    return info.str("CFBundleIdentifier");
+}
+
+void rank(std::vector<Candidate>& candidates) {
+    for (Candidate& c : candidates) {
+        if (peekBundleId(c.path) == kBundleId) c.score += 100;
+        if (asciiLower(nameOf(c.path)).find(kGameWord) != std::string::npos) c.score += 10;
+        if (c.isIpa) c.score += 1;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+}
+
+}  // namespace ov

@@ -1,0 +1,254 @@
+// Reading config.json's text: strict parsing, typed reads of one key, the
+// version-2 sections in file-format order, and the clamps.
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include <SDL3/SDL_log.h>
+
+#include "support/config_json.h"
+
+namespace ov::config_json {
+
+namespace {
+
+// Deepest [ or { nesting outside strings, stopping early past `limit`.
+// Malformed text is left to the parser; this only bounds the depth.
+int nestingDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit) break;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+void badValue(const char* key) {
+    SDL_Log("config: bad value for '%s', using default", key);
+}
+
+// The member `key` of `sec`, or null when `sec` is not an object or lacks it.
+const Json* member(const Json& sec, const char* key) {
+    if (!sec.is_object()) return nullptr;
+    auto it = sec.find(key);
+    return it == sec.end() ? nullptr : &*it;
+}
+
+int32_t truncateToInt32(double v) {
+    // Out-of-range conversion is undefined behaviour: saturate first.
+    if (!(v > -2147483649.0)) return std::numeric_limits<int32_t>::min();
+    if (!(v < 2147483648.0)) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v);  // truncates toward zero
+}
+
+float nearestFloat(double v) {
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+Json parseText(const std::string& text) {
+    if (nestingDepth(text, kMaxDepth) > kMaxDepth) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
+}
+
+void readKey(const Json& sec, const char* key, bool& field) {
+    const Json* v = member(sec, key);
+    if (!v) return;
+    if (v->is_boolean()) field = v->get<bool>();
+    else badValue(key);
+}
+
+void readKey(const Json& sec, const char* key, int32_t& field) {
+    const Json* v = member(sec, key);
+    if (!v) return;
+    if (v->is_number_unsigned()) {
+        field = static_cast<int32_t>(static_cast<uint32_t>(v->get<uint64_t>()));
+    } else if (v->is_number_integer()) {
+        field = static_cast<int32_t>(static_cast<uint32_t>(v->get<int64_t>()));
+    } else if (v->is_number_float()) {
+        field = truncateToInt32(v->get<double>());
+    } else if (v->is_boolean()) {
+        field = v->get<bool>() ? 1 : 0;
+    } else {
+        badValue(key);
+    }
+}
+
+void readKey(const Json& sec, const char* key, float& field) {
+    const Json* v = member(sec, key);
+    if (!v) return;
+    if (v->is_number()) field = nearestFloat(v->get<double>());
+    else if (v->is_boolean()) field = v->get<bool>() ? 1.0f : 0.0f;
+    else badValue(key);
+}
+
+void readKey(const Json& sec, const char* key, std::string& field) {
+    const Json* v = member(sec, key);
+    if (!v) return;
+    if (v->is_string()) field = v->get<std::string>();
+    else badValue(key);
+}
+
+void readMap(const Json& sec, const char* key, BindingMap& map) {
+    const Json* v = member(sec, key);
+    if (!v || !v->is_object()) return;
+    for (auto it = v->begin(); it != v->end(); ++it) {
+        if (it.value().is_string()) map[it.key()] = it.value().get<std::string>();
+    }
+}
+
+const Json& section(const Json& parent, const char* name) {
+    static const Json empty = Json::object();
+    const Json* v = member(parent, name);
+    return v && v->is_object() ? *v : empty;
+}
+
+void readVersion2(const Json& top, Config& cfg) {
+    {
+        const Json& s = section(top, "game");
+        GameCfg& c = cfg.game;
+        readKey(s, "dump_source", c.dump_source);
+        readKey(s, "dump_version", c.dump_version);
+        readKey(s, "dump_verified", c.dump_verified);
+        readKey(s, "assets_dir", c.assets_dir);
+        readKey(s, "override_dir", c.override_dir);
+        readKey(s, "orientation", c.orientation);
+        readKey(s, "pause_in_background", c.pause_in_background);
+        readKey(s, "web_button", c.web_button);
+    }
+    {
+        const Json& s = section(top, "display");
+        DisplayCfg& c = cfg.display;
+        readKey(s, "mode", c.mode);
+        readKey(s, "monitor", c.monitor);
+        readKey(s, "window_scale", c.window_scale);
+        readKey(s, "custom_width", c.custom_width);
+        readKey(s, "custom_height", c.custom_height);
+        readKey(s, "fullscreen_resolution", c.fullscreen_resolution);
+        readKey(s, "render", c.render);
+        readKey(s, "render_scale", c.render_scale);
+        readKey(s, "msaa", c.msaa);
+        readKey(s, "filter", c.filter);
+        readKey(s, "integer_scaling", c.integer_scaling);
+        readKey(s, "borders", c.borders);
+        readKey(s, "vsync", c.vsync);
+        readKey(s, "show_fps", c.show_fps);
+    }
+    {
+        const Json& s = section(top, "audio");
+        AudioCfg& c = cfg.audio;
+        readKey(s, "master", c.master);
+        readKey(s, "music", c.music);
+        readKey(s, "sfx", c.sfx);
+        readKey(s, "device", c.device);
+        readKey(s, "mute_in_background", c.mute_in_background);
+    }
+    {
+        const Json& s = section(top, "input");
+        InputCfg& c = cfg.input;
+        readKey(s, "mouse_as_touch", c.mouse_as_touch);
+        readKey(s, "wheel_pinch_step", c.wheel_pinch_step);
+        const Json& g = section(s, "gamepad");
+        GamepadCfg& p = c.gamepad;
+        readKey(g, "enabled", p.enabled);
+        readKey(g, "guid", p.guid);
+        readKey(g, "glyphs", p.glyphs);
+        readKey(g, "spin", p.spin);
+        readKey(g, "spin_sensitivity", p.spin_sensitivity);
+        readKey(g, "pointer_speed", p.pointer_speed);
+        readKey(g, "deadzone_inner", p.deadzone_inner);
+        readKey(g, "deadzone_outer", p.deadzone_outer);
+        readKey(g, "curve", p.curve);
+        readKey(g, "invert_x", p.invert_x);
+        readKey(g, "invert_y", p.invert_y);
+        readKey(g, "motion_tilt", p.motion_tilt);
+        readKey(g, "motion_sensitivity", p.motion_sensitivity);
+        readKey(g, "rumble", p.rumble);
+        readMap(g, "bindings", p.bindings);
+        readMap(section(s, "keyboard"), "keys", c.keyboard.keys);
+    }
+    {
+        const Json& s = section(top, "enhancements");
+        EnhancementsCfg& c = cfg.enhancements;
+        readKey(s, "preset", c.preset);
+        readKey(s, "reduce_flashing", c.reduce_flashing);
+        readKey(s, "high_contrast_meteors", c.high_contrast_meteors);
+        readKey(s, "infinite_life", c.infinite_life);
+        readKey(s, "start_level", c.start_level);
+        readKey(s, "slow_motion", c.slow_motion);
+        readKey(s, "fix_button_hitbox", c.fix_button_hitbox);
+        readKey(s, "fix_star_twinkle", c.fix_star_twinkle);
+        readKey(s, "dev_options", c.dev_options);
+        readKey(s, "show_touches", c.show_touches);
+        readKey(s, "fixed_seed", c.fixed_seed);
+        readKey(s, "photosensitivity_notice_shown", c.photosensitivity_notice_shown);
+    }
+    {
+        const Json& s = section(top, "launcher");
+        LauncherCfg& c = cfg.launcher;
+        readKey(s, "on_play", c.on_play);
+        readKey(s, "music", c.music);
+        readKey(s, "text_scale", c.text_scale);
+        readKey(s, "static_background", c.static_background);
+        readKey(s, "shortcut_target", c.shortcut_target);
+        readKey(s, "window_w", c.window_w);
+        readKey(s, "window_h", c.window_h);
+        readKey(s, "window_x", c.window_x);
+        readKey(s, "window_y", c.window_y);
+    }
+    {
+        const Json& s = section(top, "extras");
+        ExtrasCfg& c = cfg.extras;
+        readKey(s, "update_check", c.update_check);
+        readKey(s, "update_feed", c.update_feed);
+        readKey(s, "touchhle_path", c.touchhle_path);
+    }
+}
+
+void applyClamps(Config& cfg) {
+    if (cfg.display.window_scale < 1) cfg.display.window_scale = 1;
+    if (cfg.display.msaa < 0) cfg.display.msaa = 0;
+    if (cfg.enhancements.start_level < 1) cfg.enhancements.start_level = 1;
+    if (cfg.launcher.text_scale != 1 && cfg.launcher.text_scale != 2) cfg.launcher.text_scale = 1;
+}
+
+Outcome applyText(Config& cfg, const std::string& text, const std::string& pathForLog) {
+    Json top = parseText(text);
+    if (!top.is_object()) {
+        SDL_Log("config: %s is not valid JSON, using defaults", pathForLog.c_str());
+        cfg.rawJson.clear();
+        return Outcome::Invalid;
+    }
+    if (isVersion1(top)) {
+        migrateVersion1(top, cfg);
+        SDL_Log("config: migrated version-1 settings");
+        cfg.rawJson = "{}";
+        cfg.version = 2;
+        return Outcome::Migrated;
+    }
+    cfg.rawJson = text;
+    cfg.version = 2;
+    readVersion2(top, cfg);
+    applyClamps(cfg);
+    return Outcome::Read;
+}
+
+}  // namespace ov::config_json

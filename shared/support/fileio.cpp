@@ -1,0 +1,48 @@
+// System-independent file helpers; the UTF-8 to native conversion lives in
+// posix/fileio_posix.cpp and windows/fileio_windows.cpp.
+#include "support/fileio.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace ov {
+
+bool fileExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::file_status st = fs::status(fsPath(path), ec);
+    return !ec && fs::is_regular_file(st);
+}
+
+bool dirExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::file_status st = fs::status(fsPath(path), ec);
+    return !ec && fs::is_directory(st);
+}
+
+bool makeDirs(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(fsPath(path), ec);  // failure shows in the answer below
+    return dirExists(path);
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    std::FILE* f = fopenU8(path, "rb");
+    if (!f) return false;
+    constexpr size_t kChunk = 65536;
+    std::vector<uint8_t> chunk(kChunk);
+    for (;;) {
+        size_t got = std::fread(chunk.data(), 1, kChunk, f);
+        if (got == 0) break;
+        out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace ov

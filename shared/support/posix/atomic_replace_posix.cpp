@@ -1,0 +1,49 @@
+// POSIX: rename() replaces the target in one step; fsync of the file before and
+// of its folder after make both the content and the new name durable.
+#include "support/atomic_file.h"
+#include "support/atomic_file_os.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace ov {
+
+namespace atomic_detail {
+bool flushToDisk(std::FILE* f) {
+    int fd = fileno(f);
+    if (fd < 0) return false;
+    while (fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+}  // namespace atomic_detail
+
+namespace {
+std::string parentOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems refuse fsync on a folder; the rename has happened either way.
+    (void)fsync(fd);
+    close(fd);
+}
+}  // namespace
+
+bool systemReplaceFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    syncFolder(parentOf(to));
+    return true;
+}
+
+}  // namespace ov

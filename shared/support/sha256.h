@@ -1,0 +1,38 @@
+#pragma once
+// SHA-256 (FIPS 180-4). Identifies the files of the user's copy of the app against
+// the manifest and the executable's data segment.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ov {
+
+class Sha256 {
+public:
+    // A fresh digest of the empty message.
+    Sha256();
+
+    // Feeds bytes: any length (0 included, then `data` may be null), in any number of calls.
+    void update(const void* data, size_t length);
+
+    // Writes the 32-byte digest. The object is consumed: later update() or final()
+    // calls give no meaningful digest.
+    void final(unsigned char* out);
+
+    // final() as 64 lower-case hexadecimal characters.
+    std::string hex();
+
+    // The hex digest of one buffer.
+    static std::string hexOf(const void* data, size_t length);
+
+    // The compression function over one 64-byte block.
+    void block(const unsigned char* block);
+
+private:
+    uint32_t state_[8];
+    unsigned char buffer_[64];
+    size_t buffered_ = 0;    // 0..63 between calls
+    uint64_t total_ = 0;     // message bytes fed so far
+};
+
+}  // namespace ov

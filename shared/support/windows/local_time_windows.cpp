@@ -1,0 +1,13 @@
+#include "support/log.h"
+
+#include <time.h>
+
+namespace ov::log_detail {
+
+std::tm localTime(std::time_t t) {
+    std::tm out{};
+    localtime_s(&out, &t);
+    return out;
+}
+
+}  // namespace ov::log_detail

@@ -1,0 +1,92 @@
+// The assets folder helpers: completeness, size and removal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "import/import.h"
+#include "import/manifest.h"
+#include "standin.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
+}
+
+void fill(const std::string& folder) {
+    ov::makeDirs(folder);
+    for (const ov::ManifestEntry& row : ov::kManifest) ovtest::writeText(folder + "/" + std::string(row.name), "12345");
+}
+
+TEST(AssetsFolder, CompleteOnlyWithAllRegularFiles) {
+    ovtest::TempDir tmp;
+    std::vector<std::string> missing = {"already listed"};
+    EXPECT_FALSE(ov::assetsComplete(tmp / "absent", &missing));
+    ASSERT_EQ(missing.size(), 48u);
+    EXPECT_EQ(missing[0], "already listed");
+    EXPECT_EQ(missing[1], "Default.png");
+    EXPECT_EQ(missing[47], "orvanta");
+
+    fill(tmp / "assets");
+    EXPECT_TRUE(ov::assetsComplete(tmp / "assets"));
+    fs::remove(tmp / "assets/hane.png");
+    ov::makeDirs(tmp / "assets/hane.png");
+    missing.clear();
+    EXPECT_FALSE(ov::assetsComplete(tmp / "assets", &missing));
+    EXPECT_EQ(missing, std::vector<std::string>{"hane.png"});
+}
+
+TEST(AssetsFolder, SizeAddsTheManifestFilesOnly) {
+    ovtest::TempDir tmp;
+    EXPECT_EQ(ov::importedSize(tmp / "absent"), 0u);
+    ov::makeDirs(tmp / "empty");
+    EXPECT_EQ(ov::importedSize(tmp / "empty"), 0u);
+    fill(tmp / "assets");
+    ovtest::writeText(tmp / "assets/extra.bin", "not counted");
+    EXPECT_EQ(ov::importedSize(tmp / "assets"), 47u * 5u);
+}
+
+TEST(AssetsFolder, RemoveKeepsOtherFilesAndTheFolderThatHoldsThem) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    fill(dest);
+    ovtest::writeText(dest + "/mine.txt", "keep");
+    fill(dest + ".tmp");
+    fill(dest + ".old");
+    EXPECT_TRUE(ov::removeImported(dest + "/"));
+    EXPECT_EQ(ovtest::readText(dest + "/mine.txt"), "keep");
+    EXPECT_FALSE(exists(dest + "/Default.png"));
+    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_FALSE(exists(dest + ".old"));
+}
+
+TEST(AssetsFolder, RemoveDeletesAnEmptiedFolder) {
+    ovtest::TempDir tmp;
+    fill(tmp / "assets");
+    EXPECT_TRUE(ov::removeImported(tmp / "assets"));
+    EXPECT_FALSE(exists(tmp / "assets"));
+    EXPECT_TRUE(ov::removeImported(tmp / "never-made"));
+    EXPECT_FALSE(ov::removeImported(""));
+}
+
+TEST(AssetsFolder, RemoveReportsWhatCouldNotBeDeletedAndSparesForeignSideFolders) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    fill(dest);
+    fs::remove(dest + "/panel.png");
+    ov::makeDirs(dest + "/panel.png");
+    ovtest::writeText(dest + "/panel.png/inside", "x");  // a full folder under a game file's name
+    ov::makeDirs(dest + ".old");
+    ovtest::writeText(dest + ".old/holiday.jpg", "precious");
+    EXPECT_FALSE(ov::removeImported(dest));
+    EXPECT_TRUE(exists(dest + "/panel.png/inside"));
+    EXPECT_FALSE(exists(dest + "/Icon.png"));
+    EXPECT_EQ(ovtest::readText(dest + ".old/holiday.jpg"), "precious");
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The launcher's verified import: progress, cancellation, the swap with its
+// roll-back (a seam over the rename, as tests run as root), the free-space
+// boundary (a seam over the query), and folders the import did not make.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "import/import_internal.h"
+#include "standin.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Progress {
+    int32_t done;
+    int32_t total;
+    std::string name;
+    bool operator==(const Progress&) const = default;
+};
+
+// Seam state; each test sets what it needs.
+struct FsSeam {
+    static inline uint64_t freeBytes = UINT64_MAX;
+    static inline bool freeQueryFails = false;
+    static inline std::string askedFolder;
+    static inline std::string failFrom;  // a rename from this path fails
+    static inline std::vector<std::pair<std::string, std::string>> renames;
+
+    static bool rename(const std::string& from, const std::string& to, std::string& error) {
+        renames.emplace_back(from, to);
+        if (from == failFrom) {
+            error = "the file is in use";
+            return false;
+        }
+        return ov::systemImportFileSystem().rename(from, to, error);
+    }
+    static bool freeSpace(const std::string& folder, uint64_t& available) {
+        askedFolder = folder;
+        available = freeBytes;
+        return !freeQueryFails;
+    }
+    static ov::ImportFileSystem make() {
+        freeBytes = UINT64_MAX;
+        freeQueryFails = false;
+        askedFolder.clear();
+        failFrom.clear();
+        renames.clear();
+        ov::ImportFileSystem f;
+        f.rename = rename;
+        f.freeSpace = freeSpace;
+        return f;
+    }
+};
+
+struct ImportRun {
+    ov::ImportReport report;
+    std::vector<Progress> progress;
+};
+
+ImportRun runImport(const std::string& source, const std::string& dest, bool allowUnknown, const ov::ImportFileSystem& sys,
+              std::atomic<bool>* cancel = nullptr, int cancelAt = -1, ov::Manifest manifest = {}) {
+    ImportRun run;
+    const ov::ImportProgress cb = [&](int32_t done, int32_t total, const std::string& name) {
+        run.progress.push_back({done, total, name});
+        if (cancel && done == cancelAt) cancel->store(true);
+    };
+    run.report = ov::importDumpCheckedWith(source, dest, allowUnknown, cb, cancel,
+                                           manifest.empty() ? ovtest::standinManifest() : manifest, sys);
+    return run;
+}
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
+}
+
+// An assets folder as an earlier import left it: 47 files of a marked content.
+void oldAssets(const std::string& dest) {
+    ov::makeDirs(dest);
+    for (const ov::ManifestEntry& row : ov::kManifest) ovtest::writeText(dest + "/" + std::string(row.name), "old");
+}
+
+void expectOldAssets(const std::string& dest) {
+    for (const ov::ManifestEntry& row : ov::kManifest)
+        EXPECT_EQ(ovtest::readText(dest + "/" + std::string(row.name)), "old") << row.name;
+}
+
+TEST(ImportChecked, VerifiedCopyWithProgressSequence) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "data/assets";
+    oldAssets(dest);
+    const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
+    EXPECT_TRUE(run.report.ok) << run.report.message;
+    EXPECT_EQ(run.report.message, "Imported 47 files (Orvanta 1.0, verified).");
+    EXPECT_EQ(run.report.written, 47);
+    EXPECT_EQ(run.report.verified, 47);
+    EXPECT_EQ(run.report.differing, 0);
+    ASSERT_EQ(run.progress.size(), 48u);
+    EXPECT_EQ(run.progress.front(), (Progress{0, 47, "Default.png"}));
+    EXPECT_EQ(run.progress[46], (Progress{46, 47, "orvanta"}));
+    EXPECT_EQ(run.progress.back(), (Progress{47, 47, ""}));
+    for (int32_t i = 0; i < 47; ++i) EXPECT_EQ(run.progress[static_cast<size_t>(i)].name, ov::kManifest[static_cast<size_t>(i)].name);
+
+    EXPECT_TRUE(ov::assetsComplete(dest));
+    EXPECT_EQ(ovtest::readBytes(dest + "/font.png"), ovtest::readBytes(ovtest::standinApp() + "/font.png"));
+    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_EQ(FsSeam::renames, (std::vector<std::pair<std::string, std::string>>{
+                                   {dest, dest + ".old"}, {dest + ".tmp", dest}}));
+}
+
+TEST(ImportChecked, UnknownVersionNeedsPermission) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    oldAssets(dest);
+    const std::string ipa = ovtest::standinIpa("altered1-v11");
+
+    const ImportRun refused = runImport(ipa, dest, false, FsSeam::make());
+    EXPECT_FALSE(refused.report.ok);
+    EXPECT_EQ(refused.report.message,
+              "This is Orvanta 1.1 (the known version is 1.0). 1 file differs from the known version: title.png. It "
+              "may be another release or a modified copy. You can import anyway.");
+    EXPECT_EQ(refused.report.written, 0);
+    EXPECT_EQ(refused.report.verified, 46);
+    EXPECT_EQ(refused.report.differing, 1);
+    EXPECT_EQ(refused.progress.size(), 47u) << "every file was staged, the swap never announced";
+    EXPECT_FALSE(exists(dest + ".tmp"));
+    expectOldAssets(dest);
+
+    const ImportRun allowed = runImport(ipa, dest, true, FsSeam::make());
+    EXPECT_TRUE(allowed.report.ok);
+    EXPECT_EQ(allowed.report.message, "Imported 47 files from an unverified version (1 differ from Orvanta 1.0).");
+    EXPECT_EQ(allowed.report.written, 47);
+    EXPECT_EQ(allowed.report.differing, 1);
+    EXPECT_TRUE(ov::assetsComplete(dest));
+}
+
+TEST(ImportChecked, ProductManifestImportsARealCopyOnlyWhenAllowed) {
+    ovtest::TempDir tmp;
+    const ov::ImportReport refused =
+        ov::importDumpChecked(ovtest::standinIpa("good"), tmp / "assets", false, nullptr, nullptr);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(exists(tmp / "assets"));
+    const ov::ImportReport r = ov::importDumpChecked(ovtest::standinIpa("good"), tmp / "assets", true, nullptr, nullptr);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.message, "Imported 47 files from an unverified version (47 differ from Orvanta 1.0).");
+}
+
+TEST(ImportChecked, RefusedCopiesLeaveTheAssetsFolderAlone) {
+    struct Case { const char* variant; std::string sentenceStart; size_t progressCalls; };
+    const Case cases[] = {
+        {"missing1", "1 file is missing: oa_SE_quit.caf.", 47},
+        {"damaged1", "1 file can't be read: title.png (", 47},
+        {"other", "This app is not Orvanta (found: Other Game, com.example.other).", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "assets";
+        oldAssets(dest);
+        const ImportRun run = runImport(ovtest::standinIpa(c.variant), dest, true, FsSeam::make());
+        EXPECT_FALSE(run.report.ok);
+        EXPECT_EQ(run.report.message.rfind(c.sentenceStart, 0), 0u) << run.report.message;
+        EXPECT_EQ(run.report.written, 0);
+        EXPECT_EQ(run.progress.size(), c.progressCalls);
+        EXPECT_TRUE(FsSeam::renames.empty());
+        EXPECT_FALSE(exists(dest + ".tmp"));
+        expectOldAssets(dest);
+    }
+}
+
+TEST(ImportChecked, CancelFromTheProgressCallback) {
+    for (int at : {0, 10, 46}) {
+        SCOPED_TRACE(at);
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "assets";
+        oldAssets(dest);
+        std::atomic<bool> cancel{false};
+        const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make(), &cancel, at);
+        EXPECT_FALSE(run.report.ok);
+        EXPECT_EQ(run.report.message, "Import cancelled. Nothing was changed.");
+        EXPECT_EQ(run.report.written, 0);
+        EXPECT_EQ(run.progress.size(), static_cast<size_t>(at + 1));
+        EXPECT_TRUE(FsSeam::renames.empty());
+        EXPECT_FALSE(exists(dest + ".tmp"));
+        expectOldAssets(dest);
+    }
+    // Raised at the swap's announcement, the flag is no longer read.
+    ovtest::TempDir tmp;
+    std::atomic<bool> cancel{false};
+    const ImportRun late = runImport(ovtest::standinIpa("good"), tmp / "assets", false, FsSeam::make(), &cancel, 47);
+    EXPECT_TRUE(late.report.ok);
+}
+
+TEST(ImportChecked, OldFolderThatCannotBeMovedAsideStaysComplete) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    oldAssets(dest);
+    ov::ImportFileSystem sys = FsSeam::make();
+    FsSeam::failFrom = dest;
+    const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, sys);
+    EXPECT_FALSE(run.report.ok);
+    EXPECT_EQ(run.report.message,
+              "Can't replace " + dest + " (the file is in use). Close the game if it is running and try again.");
+    EXPECT_EQ(run.report.written, 0);
+    expectOldAssets(dest);
+    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_FALSE(exists(dest + ".old"));
+}
+
+TEST(ImportChecked, FailedMoveInRestoresThePreviousFolder) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    oldAssets(dest);
+    ov::ImportFileSystem sys = FsSeam::make();
+    FsSeam::failFrom = dest + ".tmp";
+    const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, sys);
+    EXPECT_FALSE(run.report.ok);
+    EXPECT_EQ(run.report.message, "Can't move the files into " + dest + " (the file is in use).");
+    expectOldAssets(dest);
+    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_EQ(FsSeam::renames, (std::vector<std::pair<std::string, std::string>>{
+                                   {dest, dest + ".old"}, {dest + ".tmp", dest}, {dest + ".old", dest}}));
+}
+
+TEST(ImportChecked, FreeSpaceBoundary) {
+    struct Case { uint64_t bytes; bool queryFails; bool ok; };
+    const Case cases[] = {
+        {41943040, false, true},
+        {41943039, false, false},
+        {0, true, true},  // a failed question does not stop the import
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ovtest::TempDir tmp;
+        ov::ImportFileSystem sys = FsSeam::make();
+        FsSeam::freeBytes = c.bytes;
+        FsSeam::freeQueryFails = c.queryFails;
+        const ImportRun run = runImport(ovtest::standinIpa("good"), tmp / "base/assets", false, sys);
+        EXPECT_EQ(run.report.ok, c.ok) << run.report.message;
+        EXPECT_EQ(FsSeam::askedFolder, tmp / "base");
+        if (!c.ok) {
+            EXPECT_EQ(run.report.message, "Not enough free disk space in " + (tmp / "base") + " (40 MB needed).");
+            EXPECT_TRUE(run.progress.empty());
+            EXPECT_FALSE(exists(tmp / "base/assets.tmp"));
+        }
+    }
+}
+
+TEST(ImportChecked, TrailingSeparatorsAndBareNames) {
+    ovtest::TempDir tmp;
+    ov::ImportFileSystem sys = FsSeam::make();
+    ImportRun run = runImport(ovtest::standinIpa("good"), tmp / "assets//", false, sys);
+    EXPECT_TRUE(run.report.ok);
+    EXPECT_EQ(FsSeam::renames,
+              (std::vector<std::pair<std::string, std::string>>{{tmp / "assets.tmp", tmp / "assets"}}));
+
+    // Without a parent part, the free space of the current folder is asked.
+    const fs::path before = fs::current_path();
+    fs::current_path(ov::fsPath(tmp.path()));
+    sys = FsSeam::make();
+    FsSeam::freeBytes = 0;
+    run = runImport(ovtest::standinIpa("good"), "assets", false, sys);
+    fs::current_path(before);
+    EXPECT_EQ(fs::canonical(ov::fsPath(FsSeam::askedFolder)), fs::canonical(ov::fsPath(tmp.path())));
+    EXPECT_FALSE(run.report.ok);
+}
+
+TEST(ImportChecked, FoldersTheImportDidNotMakeAreNeverReplaced) {
+    struct Case {
+        const char* label;
+        const char* folder;  // which folder holds the foreign entry: "", ".tmp" or ".old"
+        const char* entry;   // a file, or a folder when it ends with '/'
+    };
+    const Case cases[] = {
+        {"assets folder with a user file", "", "notes.txt"},
+        {"assets folder with a subfolder named like a game file", "", "Default.png/"},
+        {"staging folder with a user file", ".tmp", "keep.txt"},
+        {"previous folder with a user folder", ".old", "photos/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "mine";
+        const std::string folder = dest + c.folder;
+        std::string entry = folder + "/" + c.entry;
+        if (entry.back() == '/') {
+            ov::makeDirs(entry);
+            entry += "inside.txt";
+        } else {
+            ov::makeDirs(folder);
+        }
+        ovtest::writeText(entry, "precious");
+        const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
+        EXPECT_FALSE(run.report.ok);
+        EXPECT_EQ(run.report.message, "The folder " + folder +
+                                          " holds files that were not imported from the game, so the import will not "
+                                          "replace or delete it. Move those files elsewhere, or choose another "
+                                          "folder for the game files.");
+        EXPECT_EQ(ovtest::readText(entry), "precious");
+        EXPECT_TRUE(run.progress.empty());
+        EXPECT_TRUE(FsSeam::renames.empty());
+        if (std::string(c.folder) != ".tmp") {
+            EXPECT_FALSE(exists(dest + ".tmp"));
+        }
+    }
+
+    // A file where the assets folder should be.
+    ovtest::TempDir tmp;
+    ovtest::writeText(tmp / "file", "precious");
+    const ImportRun run = runImport(ovtest::standinIpa("good"), tmp / "file", false, FsSeam::make());
+    EXPECT_FALSE(run.report.ok);
+    EXPECT_EQ(run.report.message, (tmp / "file") + " is not a folder, so the game files can't be put there. Move it "
+                                                   "away, or choose another folder for the game files.");
+    EXPECT_EQ(ovtest::readText(tmp / "file"), "precious");
+}
+
+TEST(ImportChecked, LeftoversOfAnInterruptedImportAreCleared) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    oldAssets(dest + ".old");
+    ov::makeDirs(dest + ".tmp");
+    ovtest::writeText(dest + ".tmp/Icon.png", "half");
+    const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
+    EXPECT_TRUE(run.report.ok) << run.report.message;
+    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_TRUE(ov::assetsComplete(dest));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The game program's plain import: straight into the assets folder, ok only
+// when every file was read and written whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "import/import_internal.h"
+#include "standin.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
+}
+
+TEST(ImportPlain, Outcomes) {
+    struct Case {
+        const char* label;
+        std::string source;
+        bool productManifest;
+        bool ok;
+        std::string message;
+        int written, verified, differing;
+        size_t missing;
+    };
+    const std::string search = ovtest::standinDir() + "search/";
+    ovtest::TempDir tmp;
+    ovtest::writeText(tmp / "text.ipa", "this text file is not a zip archive at all");
+    const std::vector<Case> cases = {
+        {"good ipa", ovtest::standinIpa("good"), false, true, "Imported 47 files (47 verified, 0 from an unknown version).",
+         47, 47, 0, 0},
+        {"good app folder", ovtest::standinApp(), false, true,
+         "Imported 47 files (47 verified, 0 from an unknown version).", 47, 47, 0, 0},
+        {"a real copy against the product manifest", ovtest::standinIpa("good"), true, true,
+         "Imported 47 files (0 verified, 47 from an unknown version).", 47, 0, 47, 0},
+        {"no identity check", ovtest::standinIpa("other"), false, true,
+         "Imported 47 files (47 verified, 0 from an unknown version).", 47, 47, 0, 0},
+        {"one file missing", ovtest::standinIpa("missing1"), false, false, "The dump is incomplete: 1 files missing.",
+         46, 46, 0, 1},
+        {"a damaged entry counts as missing", ovtest::standinIpa("damaged1"), false, false,
+         "The dump is incomplete: 1 files missing.", 46, 46, 0, 1},
+        {"title.png first found in a subfolder", search + "title-in-subfolder.zip", false, false,
+         "The dump is incomplete: 46 files missing.", 1, 0, 1, 46},
+        {"not a zip", tmp / "text.ipa", false, false,
+         "Cannot read " + (tmp / "text.ipa") + ": no zip end-of-directory record (damaged or not a zip)", 0, 0, 0, 0},
+        {"no app in the archive", search + "noapp.zip", false, false,
+         "This archive does not contain Orvanta (" + search + "noapp.zip).", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ovtest::TempDir out;
+        const std::string dest = out / "assets";
+        const ov::ImportReport r = c.productManifest ? ov::importDump(c.source, dest)
+                                                     : ov::importDumpWith(c.source, dest, ovtest::standinManifest());
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.written, c.written);
+        EXPECT_EQ(r.verified, c.verified);
+        EXPECT_EQ(r.differing, c.differing);
+        EXPECT_EQ(r.missing.size(), c.missing);
+        EXPECT_TRUE(ov::dirExists(dest)) << "the destination is created first";
+        std::vector<std::string> absent;
+        ov::assetsComplete(dest, &absent);
+        EXPECT_EQ(absent.size(), 47u - static_cast<size_t>(c.written));
+    }
+}
+
+TEST(ImportPlain, AFileThatCannotBeWrittenFailsTheImportAndIsNamed) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    ov::makeDirs(dest + "/title.png");  // a folder in the file's place
+    ovtest::writeText(dest + "/title.png/keep", "x");
+    const ov::ImportReport r = ov::importDumpWith(ovtest::standinIpa("good"), dest, ovtest::standinManifest());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Can't write " + dest + "/title.png (disk full or no permission).");
+    EXPECT_EQ(r.written, 46);
+    EXPECT_TRUE(r.missing.empty());
+    EXPECT_EQ(ovtest::readText(dest + "/title.png/keep"), "x");
+}
+
+#ifndef _WIN32
+// A file-size limit makes writes stop part-way, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = saved_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(ImportPlain, HalfWrittenFilesAreRemoved) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    ov::ImportReport r;
+    {
+        FileSizeLimit limit(100000);
+        r = ov::importDumpWith(ovtest::standinIpa("good"), dest, ovtest::standinManifest());
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Can't write " + dest + "/Default.png (disk full or no permission).");
+    EXPECT_LT(r.written, 47);
+    EXPECT_GT(r.written, 0);
+    int present = 0;
+    for (const ov::ManifestEntry& row : ov::kManifest) {
+        const std::string name(row.name);
+        if (!exists(dest + "/" + name)) continue;
+        ++present;
+        EXPECT_EQ(ovtest::readBytes(dest + "/" + name), ovtest::readBytes(ovtest::standinApp() + "/" + name)) << name;
+    }
+    EXPECT_EQ(present, r.written);
+}
+
+TEST(ImportPlain, DevicesBehindLinksAreNotRead) {
+    ovtest::TempDir tmp;
+    const std::string app = tmp / "orvanta.app";
+    ovtest::copyTree(ovtest::standinApp(), app);
+    fs::remove(app + "/title.png");
+    fs::create_symlink("/dev/zero", app + "/title.png");
+    const ov::ImportReport r = ov::importDumpWith(app, tmp / "assets", ovtest::standinManifest());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.missing, std::vector<std::string>{"title.png"});
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,155 @@
+// verifyDump over the stand-in copies: one row per way a copy can be wrong,
+// with its status, exact sentence and counts.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL_log.h>
+
+#include <mutex>
+
+#include "import/check_internal.h"
+#include "standin.h"
+#include "testkit.h"
+
+namespace {
+
+const char* const kPrefix = "Payload/orvanta.app/";
+
+struct VerifyCase {
+    const char* label;
+    std::string path;
+    bool productManifest;
+    ov::DumpStatus status;
+    std::string sentence;
+    int ok, missing, differing;
+    size_t missingNames;
+    bool encrypted;
+};
+
+std::vector<VerifyCase> cases() {
+    using S = ov::DumpStatus;
+    const std::string crc = std::string("CRC mismatch in ") + kPrefix;
+    return {
+        {"good ipa", ovtest::standinIpa("good"), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified.", 47, 0, 0, 0, false},
+        {"good app folder", ovtest::standinApp(), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified.", 47, 0, 0, 0, false},
+        {"xml Info.plist", ovtest::standinIpa("xml"), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified.", 47, 0, 0, 0, false},
+        {"app folder with another name", ovtest::standinIpa("renamed"), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified.", 47, 0, 0, 0, false},
+        {"fat executable: the ARMv6 slice is digested", ovtest::standinIpa("fat"), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified.", 47, 0, 0, 0, false},
+        {"encrypted", ovtest::standinIpa("encrypted"), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified. (The program file is App Store encrypted; that's fine: "
+         "only the pictures, sounds and data tables are used.)",
+         47, 0, 0, 0, true},
+        {"fat and encrypted", ovtest::standinIpa("fat-encrypted"), false, S::Verified,
+         "Orvanta 1.0 recognised: all 47 files verified. (The program file is App Store encrypted; that's fine: "
+         "only the pictures, sounds and data tables are used.)",
+         47, 0, 0, 0, true},
+        {"product manifest: a real copy is an unknown version", ovtest::standinIpa("good"), true,
+         S::UnknownVersion,
+         "47 files differ from the known version: Default.png, Icon.png, background.png, core_energy.png, "
+         "core_material(256)C.png and 42 more. It may be another release or a modified copy. You can import "
+         "anyway.",
+         0, 0, 47, 0, false},
+        {"one file missing", ovtest::standinIpa("missing1"), false, S::Incomplete,
+         "1 file is missing: oa_SE_quit.caf. The dump is incomplete: copy the whole .ipa or orvanta.app folder "
+         "again.",
+         46, 1, 0, 1, false},
+        {"seven files missing", ovtest::standinIpa("missing7"), false, S::Incomplete,
+         "7 files are missing: bgm_gameover.caf, oa_BGM_Track1_n.caf, oa_BGM_Track2_n.caf, oa_BGM_Track3_n.caf, "
+         "oa_BGM_Track4_n.caf and 2 more. The dump is incomplete: copy the whole .ipa or orvanta.app folder "
+         "again.",
+         40, 7, 0, 7, false},
+        {"one damaged entry", ovtest::standinIpa("damaged1"), false, S::Unreadable,
+         "1 file can't be read: title.png (" + crc + "title.png). The dump is damaged: copy it again from where "
+         "you got it.",
+         46, 1, 0, 0, false},
+        {"unreadable outranks missing", ovtest::standinIpa("damaged4-missing3"), false, S::Unreadable,
+         "4 files can't be read: Icon.png (" + crc + "Icon.png), font.png (" + crc + "font.png), hane.png (" + crc +
+         "hane.png) and 1 more. The dump is damaged: copy it again from where you got it.",
+         40, 7, 0, 3, false},
+        {"two files differ", ovtest::standinIpa("altered2"), false, S::UnknownVersion,
+         "2 files differ from the known version: font.png, orvanta. It may be another release or a modified copy. "
+         "You can import anyway.",
+         45, 0, 2, 0, false},
+        {"another version", ovtest::standinIpa("altered1-v11"), false, S::UnknownVersion,
+         "This is Orvanta 1.1 (the known version is 1.0). 1 file differs from the known version: title.png. It "
+         "may be another release or a modified copy. You can import anyway.",
+         46, 0, 1, 0, false},
+        {"another app", ovtest::standinIpa("other"), false, S::NotOrvanta,
+         "This app is not Orvanta (found: Other Game, com.example.other). Select Orvanta's .ipa or orvanta.app.", 0,
+         0, 0, 0, false},
+        {"the first Info.plist of two apps decides", ovtest::standinDir() + "search/twoapps.ipa", false,
+         S::NotOrvanta,
+         "This app is not Orvanta (found: Other, com.example.other). Select Orvanta's .ipa or orvanta.app.", 0, 0,
+         0, 0, false},
+        {"Info.plist one folder too deep", ovtest::standinDir() + "search/nested.ipa", false, S::NotAnApp,
+         "This .ipa does not contain an iOS app (no Payload/\xE2\x80\xA6" "app inside). Select Orvanta's .ipa file.",
+         0, 0, 0, 0, false},
+        {"nothing selected", "", false, S::NotFound, "No file or folder selected.", 0, 0, 0, 0, false},
+    };
+}
+
+TEST(VerifyDump, EachWayACopyCanBeWrong) {
+    for (const VerifyCase& c : cases()) {
+        SCOPED_TRACE(c.label);
+        const ov::DumpCheck r =
+            c.productManifest ? ov::verifyDump(c.path) : ov::verifyDumpWith(c.path, ovtest::standinManifest());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.message, c.sentence);
+        EXPECT_EQ(r.total, 47);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.missing, c.missing);
+        EXPECT_EQ(r.differing, c.differing);
+        EXPECT_EQ(r.missingNames.size(), c.missingNames);
+        EXPECT_EQ(r.differingNames.size(), static_cast<size_t>(c.differing));
+        EXPECT_EQ(r.encrypted, c.encrypted);
+        EXPECT_EQ(r.path, c.path);
+    }
+}
+
+TEST(VerifyDump, RecordsIdentityAndListsInManifestOrder) {
+    const ov::DumpCheck r = ov::verifyDumpWith(ovtest::standinIpa("damaged4-missing3"), ovtest::standinManifest());
+    EXPECT_EQ(r.bundleId, "com.quillfen.orvanta");
+    EXPECT_EQ(r.version, "1.0");
+    EXPECT_EQ(r.missingNames, (std::vector<std::string>{"title.png", "oa_SE_kettei.caf", "orvanta"}));
+    const ov::DumpCheck d = ov::verifyDumpWith(ovtest::standinIpa("altered2"), ovtest::standinManifest());
+    EXPECT_EQ(d.differingNames, (std::vector<std::string>{"font.png", "orvanta"}));
+}
+
+// Captures SDL's log lines for one test.
+struct LogCapture {
+    static std::mutex& mutex() { static std::mutex m; return m; }
+    static std::vector<std::string>& lines() { static std::vector<std::string> l; return l; }
+    static void SDLCALL out(void*, int, SDL_LogPriority, const char* message) {
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().push_back(message);
+    }
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    LogCapture() {
+        SDL_GetLogOutputFunction(&previous, &previousData);
+        lines().clear();
+        SDL_SetLogOutputFunction(out, nullptr);
+    }
+    ~LogCapture() { SDL_SetLogOutputFunction(previous, previousData); }
+};
+
+TEST(VerifyDump, LogLinesNameThePathStatusAndFiles) {
+    LogCapture capture;
+    const std::string ipa = ovtest::standinIpa("damaged4-missing3");
+    const ov::DumpCheck r = ov::verifyDumpWith(ipa, ovtest::standinManifest());
+    std::vector<std::string> want = {"dump: " + ipa + " [Unreadable] " + r.message, "dump:   missing: title.png",
+                                     "dump:   missing: oa_SE_kettei.caf", "dump:   missing: orvanta"};
+    EXPECT_EQ(LogCapture::lines(), want);
+
+    LogCapture again;
+    const ov::DumpCheck d = ov::verifyDumpWith(ovtest::standinIpa("altered2"), ovtest::standinManifest());
+    want = {"dump: " + d.path + " [UnknownVersion] " + d.message, "dump:   differs: font.png",
+            "dump:   differs: orvanta"};
+    EXPECT_EQ(LogCapture::lines(), want);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// One run through a real SDL audio device: the disk driver writes the mixed
+// output to a file, which is then checked sample by sample.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "caf_builder.h"
+#include "ios/sound/engine_detail.h"
+#include "ios/sound_engine.h"
+#include "testkit.h"
+
+namespace {
+
+TEST(SoundDiskOutput, MixedStreamReachesTheDevice) {
+    ovtest::TempDir dir;
+    const std::string out = dir / "mix.raw";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "disk", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_OUTPUT_FILE, out.c_str(), SDL_HINT_OVERRIDE);
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+
+    ovtest::writeBytes(dir / "fx.caf", iostest::constantCaf(1000, 16384));
+    ovtest::writeBytes(dir / "music.caf", iostest::constantCaf(700, 8192));
+    ios::sound::detail::resetForTests();
+    ASSERT_TRUE(SoundEngineExt_open(nullptr));
+    ASSERT_EQ(SoundEngine_Initialize(0), 0);
+    SoundEngineExt_setUserVolumes(0.5f, 1.0f, 1.0f);
+    unsigned id = 0;
+    ASSERT_EQ(SoundEngine_LoadLoopingEffect((dir / "fx.caf").c_str(), nullptr, nullptr, &id), 0);
+    ASSERT_EQ(SoundEngine_LoadBackgroundMusicTrack((dir / "music.caf").c_str(), 6, 0, 1), 0);
+    SoundEngine_SetBackgroundMusicVolume(6, 0.5f);
+    // Start both inside one muted stretch, so no buffer holds only one of them.
+    SoundEngineExt_setMuted(true);
+    SoundEngine_StartEffect(id);
+    SoundEngine_StartBackgroundMusic(6);
+    SoundEngineExt_setMuted(false);
+
+    SDL_AudioSpec spec{};
+    int frames = 0;
+    ASSERT_TRUE(SDL_GetAudioDeviceFormat(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, &frames));
+    SDL_Delay(400);
+    SoundEngine_Teardown();
+    SoundEngineExt_close();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIO_DISK_OUTPUT_FILE);
+
+    ASSERT_EQ(spec.format, SDL_AUDIO_F32);
+    ASSERT_EQ(spec.channels, 2);
+    ASSERT_EQ(spec.freq, 44100);
+    auto bytes = ovtest::readBytes(out);
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    // 16384 x 0.5 / 32768 + 8192 x 0.5 x 0.5 / 32768: 0.25 + 0.0625, exact in float.
+    size_t loud = 0, silent = 0, other = 0;
+    for (float v : samples) {
+        if (v == 0.3125f) ++loud;
+        else if (v == 0.0f) ++silent;
+        else ++other;
+    }
+    EXPECT_EQ(other, 0u);
+    EXPECT_GT(loud, 44100u / 10);  // at least 50 ms of both channels
+}
+
+}  // namespace
