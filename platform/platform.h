@@ -13,7 +13,7 @@
 struct SDL_Window;
 
 namespace ov {
-struct Config;
+class Config;
 }
 
 namespace plat {

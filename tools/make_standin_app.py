@@ -354,6 +354,9 @@ def build_files(opts):
 
 
 def write_folder(root, entries):
+    # Files of an earlier run would survive an --omit: start from nothing.
+    if os.path.isdir(root) and os.listdir(root):
+        sys.exit(root + " exists and is not empty; remove it first")
     for name, data, _stored in entries:
         path = os.path.join(root, *name.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)

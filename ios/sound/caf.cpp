@@ -21,12 +21,14 @@ double beDouble(const uint8_t* p) {
 
 void appendSamples(const uint8_t* p, uint64_t count, const CafInfo& info, Pcm& out) {
     const bool mono = info.channels == 1;
-    out.samples.reserve(out.samples.size() + static_cast<size_t>(mono ? count * 2 : count));
+    const size_t start = out.samples.size();
+    out.samples.resize(start + static_cast<size_t>(mono ? count * 2 : count));
+    int16_t* dst = out.samples.data() + start;
+    const int lo = info.littleEndian ? 0 : 1;  // byte holding the low half
     for (uint64_t i = 0; i < count; ++i, p += 2) {
-        uint16_t u = info.littleEndian ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[0] << 8) | p[1]);
-        int16_t s = static_cast<int16_t>(u);
-        out.samples.push_back(s);
-        if (mono) out.samples.push_back(s);
+        const int16_t s = static_cast<int16_t>(uint16_t(p[lo] | (p[1 - lo] << 8)));
+        *dst++ = s;
+        if (mono) *dst++ = s;
     }
 }
 

@@ -56,7 +56,8 @@ bool executableEncrypted(const std::vector<uint8_t>& bytes);
 DumpCheck verifyDumpWith(const std::string& path, Manifest manifest);
 
 // Reads a regular file (links followed) of at most kMaxGameFileBytes. False
-// for anything else, with `out` empty.
-bool readRegularFile(const std::string& path, std::vector<uint8_t>& out);
+// for anything else, with `out` empty and, when given, `reason` set to
+// "file too large" or "permission denied or in use".
+bool readRegularFile(const std::string& path, std::vector<uint8_t>& out, std::string* reason = nullptr);
 
 }  // namespace ov

@@ -39,25 +39,29 @@ bool DirSource::has(const std::string& name) const {
 }
 
 bool DirSource::read(const std::string& name, std::vector<uint8_t>& out, std::string& error) {
-    if (!isPlainFileName(name) || !readRegularFile(fromFsPath(root / fsPath(name)), out)) {
+    if (!isPlainFileName(name)) {
         error = "permission denied or in use";
         return false;
     }
-    return true;
+    return readRegularFile(fromFsPath(root / fsPath(name)), out, &error);
 }
 
-bool readRegularFile(const std::string& path, std::vector<uint8_t>& out) {
+bool readRegularFile(const std::string& path, std::vector<uint8_t>& out, std::string* reason) {
     out.clear();
+    auto fail = [&](const char* why) {
+        out.clear();
+        if (reason) *reason = why;
+        return false;
+    };
     std::error_code ec;
     const fs::path p = fsPath(path);
     // A link to a device or a pipe would never end; a huge file is no game file.
-    if (!fs::is_regular_file(fs::status(p, ec))) return false;
+    if (!fs::is_regular_file(fs::status(p, ec))) return fail("permission denied or in use");
     const uintmax_t size = fs::file_size(p, ec);
-    if (ec || size > kMaxGameFileBytes) return false;
-    if (!readFile(path, out) || out.size() > kMaxGameFileBytes) {
-        out.clear();
-        return false;
-    }
+    if (ec) return fail("permission denied or in use");
+    if (size > kMaxGameFileBytes) return fail("file too large");
+    if (!readFile(path, out)) return fail("permission denied or in use");
+    if (out.size() > kMaxGameFileBytes) return fail("file too large");
     return true;
 }
 

@@ -21,8 +21,8 @@ uint64_t maxInflatedSize(uint64_t compressedLength);
 // `expectedSize` is a decoding failure, never a bigger allocation; an expected
 // size of 0 accepts only a stream that decodes to nothing.
 // Returns true with `out` replaced by the decoded bytes; false with `out`
-// unchanged on damaged data, or when `length` or `expectedSize` exceeds
-// INT32_MAX (the decoder's limit). Thread-safe.
+// unchanged on damaged data, or when `length` or `expectedSize` does not fit
+// the decoder's int (2 GiB, less a few bytes for `length`). Thread-safe.
 bool inflateRaw(const void* data, size_t length, std::vector<uint8_t>& out, size_t expectedSize);
 
 }  // namespace ov

@@ -36,25 +36,45 @@ void Sha1::block(const unsigned char* p) {
     for (int t = 0; t < 16; ++t) w[t] = loadBe32(p + 4 * t);
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
 
-    auto sched = [&w](int t) {
-        uint32_t v = rotl(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
-        w[t & 15] = v;
-        return v;
-    };
-    auto step = [&](uint32_t f, uint32_t k, uint32_t wt) {
-        uint32_t tmp = rotl(a, 5) + f + e + k + wt;
-        e = d;
-        d = c;
-        c = rotl(b, 30);
-        b = a;
-        a = tmp;
-    };
+#define OV_SHA1_W(t) \
+    (w[(t) & 15] = rotl(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
+#define OV_SHA1_F0(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
+#define OV_SHA1_F1(b, c, d) ((b) ^ (c) ^ (d))
+#define OV_SHA1_F2(b, c, d) (((b) & (c)) | ((d) & ((b) | (c))))
+    // Five rounds per step with the variables renamed instead of shifted.
+#define OV_SHA1_ROUND(a, b, c, d, e, f, k, wt)           \
+    do {                                                 \
+        e += rotl(a, 5) + f(b, c, d) + (k) + (wt);       \
+        b = rotl(b, 30);                                 \
+    } while (0)
+#define OV_SHA1_FIVE(f, k, t, wexpr)                         \
+    do {                                                     \
+        OV_SHA1_ROUND(a, b, c, d, e, f, k, wexpr((t) + 0));  \
+        OV_SHA1_ROUND(e, a, b, c, d, f, k, wexpr((t) + 1));  \
+        OV_SHA1_ROUND(d, e, a, b, c, f, k, wexpr((t) + 2));  \
+        OV_SHA1_ROUND(c, d, e, a, b, f, k, wexpr((t) + 3));  \
+        OV_SHA1_ROUND(b, c, d, e, a, f, k, wexpr((t) + 4));  \
+    } while (0)
+#define OV_SHA1_LOAD(t) w[t]
 
-    for (int t = 0; t < 16; ++t) step((b & c) | (~b & d), 0x5A827999u, w[t]);
-    for (int t = 16; t < 20; ++t) step((b & c) | (~b & d), 0x5A827999u, sched(t));
-    for (int t = 20; t < 40; ++t) step(b ^ c ^ d, 0x6ED9EBA1u, sched(t));
-    for (int t = 40; t < 60; ++t) step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, sched(t));
-    for (int t = 60; t < 80; ++t) step(b ^ c ^ d, 0xCA62C1D6u, sched(t));
+    OV_SHA1_FIVE(OV_SHA1_F0, 0x5A827999u, 0, OV_SHA1_LOAD);
+    OV_SHA1_FIVE(OV_SHA1_F0, 0x5A827999u, 5, OV_SHA1_LOAD);
+    OV_SHA1_FIVE(OV_SHA1_F0, 0x5A827999u, 10, OV_SHA1_LOAD);
+    OV_SHA1_ROUND(a, b, c, d, e, OV_SHA1_F0, 0x5A827999u, w[15]);
+    OV_SHA1_ROUND(e, a, b, c, d, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(16));
+    OV_SHA1_ROUND(d, e, a, b, c, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(17));
+    OV_SHA1_ROUND(c, d, e, a, b, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(18));
+    OV_SHA1_ROUND(b, c, d, e, a, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(19));
+    for (int t = 20; t < 40; t += 5) OV_SHA1_FIVE(OV_SHA1_F1, 0x6ED9EBA1u, t, OV_SHA1_W);
+    for (int t = 40; t < 60; t += 5) OV_SHA1_FIVE(OV_SHA1_F2, 0x8F1BBCDCu, t, OV_SHA1_W);
+    for (int t = 60; t < 80; t += 5) OV_SHA1_FIVE(OV_SHA1_F1, 0xCA62C1D6u, t, OV_SHA1_W);
+#undef OV_SHA1_LOAD
+#undef OV_SHA1_FIVE
+#undef OV_SHA1_ROUND
+#undef OV_SHA1_F2
+#undef OV_SHA1_F1
+#undef OV_SHA1_F0
+#undef OV_SHA1_W
 
     state_[0] += a;
     state_[1] += b;

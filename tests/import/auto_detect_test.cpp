@@ -19,9 +19,20 @@ void put(const std::string& archive, const std::string& to) {
     ovtest::writeBytes(to, ovtest::readBytes(archive));
 }
 
+// Paths below `base` with '/' between their parts: the search joins the
+// system's own separators ('\\' on Windows) onto the folders it is given.
 std::vector<std::string> relative(const std::vector<std::string>& paths, const std::string& base) {
+    auto slashes = [](std::string s) {
+        for (char& c : s)
+            if (c == '\\') c = '/';
+        return s;
+    };
+    const std::string b = slashes(base);
     std::vector<std::string> out;
-    for (const std::string& p : paths) out.push_back(p.rfind(base, 0) == 0 ? p.substr(base.size()) : p);
+    for (const std::string& path : paths) {
+        const std::string p = slashes(path);
+        out.push_back(p.rfind(b, 0) == 0 ? p.substr(b.size()) : p);
+    }
     return out;
 }
 
@@ -61,7 +72,10 @@ TEST(AutoDetect, MissingRememberedAndEmptyPlacesFindNothing) {
     gCurrent.clear();
     gUserFolders.clear();
     EXPECT_TRUE(ov::autoDetectDumpsIn("", tmp / "gone.ipa", testPlaces()).empty());
-    EXPECT_TRUE(ov::autoDetectDumpsIn(tmp / "empty", "", testPlaces()).empty());
+    // Four levels deep, so no root lies outside the temporary folder.
+    ov::makeDirs(tmp / "a/b/c/empty");
+    put(mini(), tmp / "a/b/c/empty/../../../../beside.ipa");  // one level above the last root
+    EXPECT_TRUE(ov::autoDetectDumpsIn(tmp / "a/b/c/empty", "", testPlaces()).empty());
 }
 
 TEST(AutoDetect, FolderAndParentsStopAtFourOrAtTheTop) {

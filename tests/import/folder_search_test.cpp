@@ -19,9 +19,20 @@ void put(const std::string& archive, const std::string& to) {
     ovtest::writeBytes(to, ovtest::readBytes(archive));
 }
 
+// Paths below `base` with '/' between their parts: the search joins the
+// system's own separators ('\\' on Windows) onto the folders it is given.
 std::vector<std::string> relative(const std::vector<std::string>& paths, const std::string& base) {
+    auto slashes = [](std::string s) {
+        for (char& c : s)
+            if (c == '\\') c = '/';
+        return s;
+    };
+    const std::string b = slashes(base);
     std::vector<std::string> out;
-    for (const std::string& p : paths) out.push_back(p.rfind(base, 0) == 0 ? p.substr(base.size()) : p);
+    for (const std::string& path : paths) {
+        const std::string p = slashes(path);
+        out.push_back(p.rfind(b, 0) == 0 ? p.substr(b.size()) : p);
+    }
     return out;
 }
 
@@ -110,12 +121,12 @@ TEST(FolderSearch, RankingPrefersTheGameThenItsNameThenArchives) {
 
 TEST(FolderSearch, EntriesAreExaminedInCodeValueOrder) {
     ovtest::TempDir tmp;
-    for (const char* n : {"b.ipa", "Z.ipa", "a.ipa", "B.ipa"}) put(mini(), tmp / "sel/" + n);
+    for (const char* n : {"b.ipa", "Z.ipa", "a.ipa", "C.ipa"}) put(mini(), tmp / "sel/" + n);
     ov::ScanState state;
     ov::scanDir(tmp / "sel", 0, state);
     std::vector<std::string> found;
     for (const ov::Candidate& c : state.found) found.push_back(c.path);
-    EXPECT_EQ(relative(found, tmp / "sel/"), (std::vector<std::string>{"B.ipa", "Z.ipa", "a.ipa", "b.ipa"}));
+    EXPECT_EQ(relative(found, tmp / "sel/"), (std::vector<std::string>{"C.ipa", "Z.ipa", "a.ipa", "b.ipa"}));
 }
 
 }  // namespace

@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool exists(const std::string& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
-}
-
 TEST(ImportPlain, Outcomes) {
     struct Case {
         const char* label;
@@ -90,6 +85,11 @@ TEST(ImportPlain, AFileThatCannotBeWrittenFailsTheImportAndIsNamed) {
 
 #ifndef _WIN32
 // A file-size limit makes writes stop part-way, as a full disk does.
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
+}
+
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {

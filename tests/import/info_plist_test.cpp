@@ -148,6 +148,19 @@ TEST(InfoPlist, FilesThatAreNotRegularFilesCountAsAbsent) {
 #endif
 }
 
+#ifndef _WIN32
+TEST(InfoPlist, OversizedFilesAreRefusedUnread) {
+    ovtest::TempDir tmp;
+    const std::string app = tmp / "orvanta.app";
+    ovtest::copyTree(ovtest::standinApp(), app);
+    std::filesystem::resize_file(app + "/title.png", (300u << 20));  // sparse: costs no disk
+    const ov::DumpCheck r = ov::verifyDumpWith(app, ovtest::standinManifest());
+    EXPECT_EQ(r.status, S::Unreadable);
+    EXPECT_EQ(r.message, "1 file can't be read: title.png (file too large). The dump is damaged: copy it again from "
+                         "where you got it.");
+}
+#endif
+
 TEST(Sources, FolderReaderFailures) {
     ovtest::TempDir tmp;
     ov::makeDirs(tmp / "Empty.app");

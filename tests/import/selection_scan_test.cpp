@@ -43,7 +43,7 @@ TEST(SelectionScan, Rules) {
     copyFile(search + "noapp.zip", tmp / "noapp");
     copyFile(search + "noapp.zip", tmp / "noapp.ipa");
     copyFile(search + "noapp.zip", tmp / "noapp.docx");
-    ovtest::writeText(tmp / "cut.ipa", std::string("PK\x03\x04 the rest is gone", 23));
+    ovtest::writeText(tmp / "cut.ipa", "PK\x03\x04 the rest of this archive was never written");
     ovtest::writeText(tmp / "text.ipa", "not a zip");
     ovtest::writeText(tmp / "real.rar", "Rar!");
     ovtest::writeText(tmp / "notes.txt", "hello");

@@ -85,6 +85,8 @@ struct OrientCase {
     int markQx, markQy;   // quadrant of the marker
 };
 
+void PrintTo(const OrientCase& c, std::ostream* os) { *os << c.name; }
+
 class PresentOrientGl : public ::testing::TestWithParam<OrientCase> {};
 
 TEST_P(PresentOrientGl, PictureAndTouchMarkerTurnTogether) {

@@ -85,7 +85,7 @@ const SizedDigest kSized[] = {
      "225270fa091dc75bf959a0e3bbcb897fc3ae8e7fa128ae1394cf5614e15505f5"},
 };
 
-// Piece sizes for feeding a message in several calls; 0 adds an empty update between pieces.
+// Piece sizes for feeding a message in several calls (each also with empty updates between).
 const size_t kPieces[] = {1, 3, 55, 56, 63, 64, 65, 127, 128, 129};
 
 template <class Digest>

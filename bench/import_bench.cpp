@@ -1,0 +1,107 @@
+// Check and import of a large stand-in copy (about 40 MB of game files), as
+// the launcher's worker and the game's start-up run them. Peak memory is the
+// process's resident high-water mark after the runs (getrusage).
+//
+// Compare with the shell's tools on the same archive, e.g.
+//   /usr/bin/time -v sh -c 'unzip -qo orvanta.ipa -d x && sha256sum x/Payload/orvanta.app/* >/dev/null'
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL_log.h>
+
+#include <array>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "import/check_internal.h"
+#include "import/import_internal.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+namespace {
+
+std::string bigDir() { return ovtest::fixtureDir() + "standin/big/"; }
+
+// The big copy's own manifest, so the check runs its full, verifying path.
+ov::Manifest bigManifest() {
+    static std::array<std::string, ov::kManifestSize> digests;
+    static std::array<ov::ManifestEntry, ov::kManifestSize> rows;
+    static bool loaded = false;
+    if (!loaded) {
+        std::vector<uint8_t> bytes;
+        ov::readFile(bigDir() + "manifest.txt", bytes);
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        for (size_t i = 0; i < rows.size() && std::getline(in, line); ++i) {
+            digests[i] = line.substr(0, 64);
+            rows[i] = ov::ManifestEntry{ov::kManifest[i].name, digests[i]};
+        }
+        loaded = true;
+    }
+    return rows;
+}
+
+bool ready(benchmark::State& state) {
+    SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);  // one "dump:" line per run would drown the table
+    if (ov::fileExists(bigDir() + "orvanta.ipa")) return true;
+    state.SkipWithError("the big stand-in copy was not generated (build with ORVANTA_BENCH=ON)");
+    return false;
+}
+
+void reportMemory(benchmark::State& state, uint64_t bytesPerRun) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerRun));
+#ifndef _WIN32
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+#endif
+}
+
+void BM_CheckIpa(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.ipa", bigManifest());
+        if (c.status != ov::DumpStatus::Verified) state.SkipWithError(c.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_CheckIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CheckAppFolder(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.app", bigManifest());
+        if (c.status != ov::DumpStatus::Verified) state.SkipWithError(c.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_CheckAppFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportCheckedIpa(benchmark::State& state) {
+    if (!ready(state)) return;
+    ovtest::TempDir tmp;
+    for (auto _ : state) {
+        const ov::ImportReport r = ov::importDumpCheckedWith(bigDir() + "orvanta.ipa", tmp / "assets", false, nullptr,
+                                                             nullptr, bigManifest(), ov::systemImportFileSystem());
+        if (!r.ok) state.SkipWithError(r.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_ImportCheckedIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportPlainIpa(benchmark::State& state) {
+    if (!ready(state)) return;
+    ovtest::TempDir tmp;
+    for (auto _ : state) {
+        const ov::ImportReport r = ov::importDumpWith(bigDir() + "orvanta.ipa", tmp / "assets", bigManifest());
+        if (!r.ok) state.SkipWithError(r.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_ImportPlainIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
