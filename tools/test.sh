@@ -42,7 +42,19 @@ asan_build() {
 }
 asan_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp":print_suppressions=0 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan -j "$JOBS" --output-on-failure --timeout 600
+}
+# ThreadSanitizer where threads meet: the sound engine's mixer runs on SDL's audio thread.
+TSAN_TESTS='^(SoundThreads|SoundEngine|SoundDisk|Mixer)'
+tsan_build() {
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DORVANTA_TSAN=ON -DORVANTA_BENCH=OFF >/dev/null &&
+  cmake --build build-tsan -j "$JOBS" --target ios_tests
+}
+tsan_tests() {
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan -R "$TSAN_TESTS" -j "$JOBS" --output-on-failure --timeout 600
 }
 windows_build() {
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -64,7 +76,8 @@ stage linux-build linux_build
 stage linux-tests linux_tests
 stage asan-build asan_build
 stage asan-tests asan_tests
-if [ -f tests/tsan.cmake ] || [ -n "${ORVANTA_TSAN_TESTS:-}" ]; then :; fi
+stage tsan-build tsan_build
+stage tsan-tests tsan_tests
 stage windows-build windows_build
 stage windows-tests windows_tests
 
