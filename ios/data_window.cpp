@@ -53,7 +53,10 @@ bool loadExecutableData(const std::string& path) {
         NSLog("game data: cannot read the original executable (%s)", path.c_str());
         return false;
     }
-    if (ov::Sha256::hexOf(segment.data(), segment.size()) != knownDataSegmentDigest())
+    // A build whose manifest does not carry the digest yet cannot tell a known
+    // copy from an unknown one, so it calls none of them unknown.
+    const std::string known = knownDataSegmentDigest();
+    if (!known.empty() && ov::Sha256::hexOf(segment.data(), segment.size()) != known)
         NSLog("game data: unknown version of the executable (data hash differs)");
     // A longer segment than the window has room for is cut to what fits.
     size_t n = segment.size() < kOvSegmentRoom ? segment.size() : kOvSegmentRoom;

@@ -39,7 +39,9 @@ bool executableDataLoaded();
 // The window's first byte (creates the window when needed).
 uint8_t* dataWindow();
 
-// The digest the loader compares against (64 lower-case hex characters).
+// The digest the loader compares against (64 lower-case hex characters), the
+// executable's row of the import's manifest; empty while that row is unknown,
+// and then no segment is logged as an unknown version.
 const char* knownDataSegmentDigest();
 
 namespace detail {

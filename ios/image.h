@@ -23,8 +23,9 @@ constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
 
 // Decodes the file at `path` into `image`. A phone-optimised PNG (8-bit RGBA,
 // not interlaced) is decoded here and keeps its stored premultiplied colour;
-// everything else (and a phone-optimised file this decoder cannot handle)
-// goes through stb_image and is premultiplied with (c * a + 127) / 255.
+// everything else (and a phone-optimised file this decoder cannot handle, with
+// its stored blue and red put back in order) goes through stb_image and is
+// premultiplied with (c * a + 127) / 255.
 // False, with `image` untouched, when the file cannot be read or decoded or
 // the picture is larger than the limits above.
 bool loadImage(const std::string& path, ImageRGBA& image);

@@ -18,8 +18,10 @@ bool tooLarge(int64_t width, int64_t height) {
 }
 
 void refuseTooLarge(const std::string& name, int64_t width, int64_t height) {
-    NSLog("image: %s is %lld x %lld pixels, larger than the %d x %d pictures accepted", name.c_str(),
-          static_cast<long long>(width), static_cast<long long>(height), kMaxImageSide, kMaxImageSide);
+    // Both limits are named: a picture within the side limit can still exceed the total.
+    NSLog("image: %s is %lld x %lld pixels, more than the %d a side or %lld in all that are accepted",
+          name.c_str(), static_cast<long long>(width), static_cast<long long>(height), kMaxImageSide,
+          static_cast<long long>(kMaxImagePixels));
 }
 
 // The phone-optimised variant: raw deflate, BGRA, colour already premultiplied.
@@ -42,7 +44,10 @@ bool decodePhonePng(const png::ChunkScan& scan, ImageRGBA& image) {
     return true;
 }
 
-bool decodeWithStb(const uint8_t* data, size_t size, const std::string& name, ImageRGBA& image) {
+// `phoneOrder`: the file carries "CgBI", which stb_image decodes too but hands
+// back in the stored blue-green-red order.
+bool decodeWithStb(const uint8_t* data, size_t size, const std::string& name, bool phoneOrder,
+                   ImageRGBA& image) {
     if (size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
@@ -59,6 +64,7 @@ bool decodeWithStb(const uint8_t* data, size_t size, const std::string& name, Im
     }
     std::vector<uint8_t> pixels(decoded, decoded + size_t(w) * size_t(h) * 4);
     stbi_image_free(decoded);
+    if (phoneOrder) png::swapBlueRed(pixels);
     png::premultiply(pixels);
     image.width = w;
     image.height = h;
@@ -70,6 +76,7 @@ bool decodeWithStb(const uint8_t* data, size_t size, const std::string& name, Im
 }  // namespace
 
 bool decodeImage(const uint8_t* data, size_t size, const std::string& name, ImageRGBA& image) {
+    bool phoneOrder = false;
     if (size > 19 && png::hasSignature(data, size)) {
         png::ChunkScan scan;
         const bool whole = png::scanChunks(data, size, scan);
@@ -80,8 +87,9 @@ bool decodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
             return false;
         }
         if (whole && decodePhonePng(scan, image)) return true;
+        phoneOrder = scan.cgbi;
     }
-    return decodeWithStb(data, size, name, image);
+    return decodeWithStb(data, size, name, phoneOrder, image);
 }
 
 bool loadImage(const std::string& path, ImageRGBA& image) {

@@ -54,8 +54,8 @@ bool SoundEngine_IsPlayingEffect(unsigned id);
 // Music slots 0 to 6; any other slot number (negative ones included) is
 // invalid. Loading puts the decoded sound into the slot (creating it with
 // volume 1) stopped at its start, also after a failed decode, which leaves the
-// slot silent: 0 when decoded, -1 when not (or for a null path), 1 for an
-// invalid slot. The two flags are ignored.
+// slot silent: 0 when decoded, -1 when not. A null path or an invalid slot
+// returns 0 at once and changes nothing. The two flags are ignored.
 int SoundEngine_LoadBackgroundMusicTrack(const char* path, int slot, unsigned char addToQueue,
                                          unsigned char loadAtOnce);
 int SoundEngine_UnloadBackgroundMusicTrack(int slot);

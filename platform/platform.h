@@ -2,7 +2,8 @@
 // The platform layer as the game host sees it: the one window with its OpenGL
 // context and offscreen targets, presentation, screenshots and timing.
 // Everything here runs on the main thread; the GL calls need the context
-// current (plat::init makes it so).
+// current (plat::init makes it so). The event pump's part is platform/events.h,
+// included at the end.
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,7 @@ double nowSeconds();
 // 0.1 ms steps. Returns at once for a time in the past.
 void sleepUntil(double t);
 
-// [SECTION] Events and input (the event pump, hotkeys, controller motion, rumble)
-
 }  // namespace plat
+
+// The event pump, hotkeys, controller motion and rumble.
+#include "platform/events.h"

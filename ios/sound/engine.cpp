@@ -230,8 +230,8 @@ bool SoundEngine_IsPlayingEffect(unsigned id) {
 }
 
 int SoundEngine_LoadBackgroundMusicTrack(const char* path, int slot, unsigned char, unsigned char) {
-    if (!validSlot(slot)) return 1;
-    if (!path) return -1;
+    // No caller passes these: the call then does nothing and answers 0.
+    if (!validSlot(slot) || !path) return 0;
     PcmRef pcm = loadSound(path);  // decoded before the lock: the mixer never waits for a file
     const bool decoded = pcm != nullptr;
     PcmRef old;

@@ -35,6 +35,17 @@ bool openChecked(const std::string& input, std::unique_ptr<Source>& source, Dump
 // "name (reason)" text per file.
 void finishCheck(DumpCheck& check, const std::vector<std::string>& unreadable);
 
+// How one manifest file of an open copy fared.
+enum class FileCheck { Absent, Unreadable, Matched, Differing };
+
+// Looks one manifest row up in the copy, reads and digests it, and counts the
+// outcome in `check`: absent files in missing and missingNames, unreadable
+// ones in missing with "name (reason)" appended to `unreadable`, the rest in
+// ok or in differing and differingNames. After Matched or Differing `bytes`
+// holds the whole file.
+FileCheck checkFile(Source& source, const ManifestEntry& row, DumpCheck& check, std::vector<std::string>& unreadable,
+                    std::vector<uint8_t>& bytes);
+
 // The "dump: " log lines of a finished check.
 void logCheck(const DumpCheck& check);
 

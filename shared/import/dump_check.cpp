@@ -103,6 +103,29 @@ bool openChecked(const std::string& input, std::unique_ptr<Source>& source, Dump
     return true;
 }
 
+FileCheck checkFile(Source& source, const ManifestEntry& row, DumpCheck& check, std::vector<std::string>& unreadable,
+                    std::vector<uint8_t>& bytes) {
+    const std::string name(row.name);
+    if (!source.has(name)) {
+        ++check.missing;
+        check.missingNames.push_back(name);
+        return FileCheck::Absent;
+    }
+    std::string reason;
+    if (!source.read(name, bytes, reason)) {
+        ++check.missing;
+        unreadable.push_back(name + " (" + reason + ")");
+        return FileCheck::Unreadable;
+    }
+    if (manifestHashMatches(row, bytes)) {
+        ++check.ok;
+        return FileCheck::Matched;
+    }
+    ++check.differing;
+    check.differingNames.push_back(name);
+    return FileCheck::Differing;
+}
+
 void logCheck(const DumpCheck& c) {
     SDL_Log("dump: %s [%s] %s", c.path.c_str(), toString(c.status), c.message.c_str());
     for (const std::string& n : c.differingNames) SDL_Log("dump:   differs: %s", n.c_str());
@@ -118,26 +141,8 @@ DumpCheck verifyDumpWith(const std::string& path, Manifest manifest) {
     }
     std::vector<std::string> unreadable;
     std::vector<uint8_t> bytes;
-    for (const ManifestEntry& row : manifest) {
-        const std::string name(row.name);
-        if (!source->has(name)) {
-            ++check.missing;
-            check.missingNames.push_back(name);
-            continue;
-        }
-        std::string reason;
-        if (!source->read(name, bytes, reason)) {
-            ++check.missing;
-            unreadable.push_back(name + " (" + reason + ")");
-            continue;
-        }
-        if (manifestHashMatches(row, bytes)) {
-            ++check.ok;
-        } else {
-            ++check.differing;
-            check.differingNames.push_back(name);
-        }
-    }
+    // A single file's failure never stops the loop.
+    for (const ManifestEntry& row : manifest) checkFile(*source, row, check, unreadable, bytes);
     finishCheck(check, unreadable);
     logCheck(check);
     return check;

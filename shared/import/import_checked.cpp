@@ -121,27 +121,13 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
         const std::string name(row.name);
         if (cancelled(cancel)) return fail("Import cancelled. Nothing was changed.");
         if (progress) progress(static_cast<int32_t>(i), total, name);
-        if (!reader->has(name)) {
-            ++check.missing;
-            check.missingNames.push_back(name);
+        const FileCheck got = checkFile(*reader, row, check, unreadable, bytes);
+        if (got == FileCheck::Absent || got == FileCheck::Unreadable) {
             report.missing.push_back(name);
             continue;
         }
-        std::string reason;
-        if (!reader->read(name, bytes, reason)) {
-            ++check.missing;
-            unreadable.push_back(name + " (" + reason + ")");
-            report.missing.push_back(name);
-            continue;
-        }
-        if (manifestHashMatches(row, bytes)) {
-            ++check.ok;
-            ++report.verified;
-        } else {
-            ++check.differing;
-            ++report.differing;
-            check.differingNames.push_back(name);
-        }
+        if (got == FileCheck::Matched) ++report.verified;
+        else ++report.differing;
         const std::string target = T + "/" + name;
         if (!writeWholeFile(target, bytes)) return fail("Can't write " + target + " (disk full or no permission).");
         ++report.written;

@@ -21,7 +21,8 @@ bool dirExists(const std::string& path);
 bool makeDirs(const std::string& path);
 
 // fopen for a UTF-8 path (_wfopen on Windows). The caller closes the stream.
-// Returns null on failure, also for a path that is not valid UTF-8.
+// Returns null on failure, also for a path that is not valid UTF-8 or holds a
+// NUL byte (the system would read it only up to the NUL).
 std::FILE* fopenU8(const std::string& path, const char* mode);
 
 // Clears `out`, then reads the whole file in 64 KB chunks. False when the file
@@ -30,7 +31,9 @@ std::FILE* fopenU8(const std::string& path, const char* mode);
 bool readFile(const std::string& path, std::vector<uint8_t>& out);
 
 // std::filesystem::path for a UTF-8 path. A narrow path would go through the
-// ANSI code page on Windows; this one is built from UTF-8 code units.
+// ANSI code page on Windows; this one is built from UTF-8 code units. Text
+// that cannot name a file (a NUL byte anywhere; invalid UTF-8 on Windows)
+// gives an empty path, which names nothing.
 std::filesystem::path fsPath(const std::string& utf8);
 
 // UTF-8 text of a std::filesystem::path (the inverse of fsPath).

@@ -47,6 +47,13 @@ bool gHavePortable = false;
 bool gPortable = false;
 std::string gDataDir;
 
+// Only Windows takes a backslash for a separator; elsewhere it is part of a name.
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 bool endsInSeparator(const std::string& s) {
     return !s.empty() && (s.back() == '/' || s.back() == '\\');
 }
@@ -106,7 +113,7 @@ const std::string& Paths::dataDir() {
 
 std::string Paths::data(const std::string& rel) {
     std::string full = dataDir() + rel;
-    size_t cut = full.find_last_of("/\\");
+    size_t cut = full.find_last_of(kSeparators);
     if (cut != std::string::npos && cut > 0) makeDirs(full.substr(0, cut));
     return full;
 }

@@ -13,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool exists(const std::string& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
-}
+using ovtest::pathExists;
 
 void fill(const std::string& folder) {
     ov::makeDirs(folder);
@@ -58,20 +55,24 @@ TEST(AssetsFolder, RemoveKeepsOtherFilesAndTheFolderThatHoldsThem) {
     ovtest::writeText(dest + "/mine.txt", "keep");
     fill(dest + ".tmp");
     fill(dest + ".old");
+    ovtest::LogLines log;
     EXPECT_TRUE(ov::removeImported(dest + "/"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"import: removed imported files from " + dest});
     EXPECT_EQ(ovtest::readText(dest + "/mine.txt"), "keep");
-    EXPECT_FALSE(exists(dest + "/Default.png"));
-    EXPECT_FALSE(exists(dest + ".tmp"));
-    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_FALSE(pathExists(dest + "/Default.png"));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
+    EXPECT_FALSE(pathExists(dest + ".old"));
 }
 
 TEST(AssetsFolder, RemoveDeletesAnEmptiedFolder) {
     ovtest::TempDir tmp;
     fill(tmp / "assets");
     EXPECT_TRUE(ov::removeImported(tmp / "assets"));
-    EXPECT_FALSE(exists(tmp / "assets"));
+    EXPECT_FALSE(pathExists(tmp / "assets"));
+    ovtest::LogLines log;
     EXPECT_TRUE(ov::removeImported(tmp / "never-made"));
     EXPECT_FALSE(ov::removeImported(""));
+    EXPECT_TRUE(log.lines().empty()) << "nothing to remove, nothing logged";
 }
 
 TEST(AssetsFolder, RemoveReportsWhatCouldNotBeDeletedAndSparesForeignSideFolders) {
@@ -83,9 +84,12 @@ TEST(AssetsFolder, RemoveReportsWhatCouldNotBeDeletedAndSparesForeignSideFolders
     ovtest::writeText(dest + "/panel.png/inside", "x");  // a full folder under a game file's name
     ov::makeDirs(dest + ".old");
     ovtest::writeText(dest + ".old/holiday.jpg", "precious");
+    ovtest::LogLines log;
     EXPECT_FALSE(ov::removeImported(dest));
-    EXPECT_TRUE(exists(dest + "/panel.png/inside"));
-    EXPECT_FALSE(exists(dest + "/Icon.png"));
+    EXPECT_EQ(log.startingWith("import: removed"),
+              std::vector<std::string>{"import: removed imported files from " + dest + " (some could not be deleted)"});
+    EXPECT_TRUE(pathExists(dest + "/panel.png/inside"));
+    EXPECT_FALSE(pathExists(dest + "/Icon.png"));
     EXPECT_EQ(ovtest::readText(dest + ".old/holiday.jpg"), "precious");
 }
 

@@ -3,6 +3,7 @@
 // from a seam, so the real home is never searched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "import/scan_internal.h"
@@ -14,27 +15,8 @@ namespace {
 
 std::string mini() { return ovtest::standinDir() + "search/mini.ipa"; }
 
-void put(const std::string& archive, const std::string& to) {
-    ov::makeDirs(std::filesystem::path(to).parent_path().string());
-    ovtest::writeBytes(to, ovtest::readBytes(archive));
-}
-
-// Paths below `base` with '/' between their parts: the search joins the
-// system's own separators ('\\' on Windows) onto the folders it is given.
-std::vector<std::string> relative(const std::vector<std::string>& paths, const std::string& base) {
-    auto slashes = [](std::string s) {
-        for (char& c : s)
-            if (c == '\\') c = '/';
-        return s;
-    };
-    const std::string b = slashes(base);
-    std::vector<std::string> out;
-    for (const std::string& path : paths) {
-        const std::string p = slashes(path);
-        out.push_back(p.rfind(b, 0) == 0 ? p.substr(b.size()) : p);
-    }
-    return out;
-}
+using ovtest::putFile;
+using ovtest::relativeTo;
 
 // What the seam answers; set by each test before it searches.
 std::string gCurrent;
@@ -49,22 +31,57 @@ ov::SearchPlaces testPlaces() {
 TEST(AutoDetect, RememberedFirstThenEachRootRankedWithoutDuplicates) {
     ovtest::TempDir tmp;
     const std::string start = tmp / "p1/p2/p3/bin/";
-    put(mini(), start + "game1.ipa");
-    put(ovtest::standinDir() + "search/mini-other.ipa", start + "other.ipa");  // not the game: left out
+    putFile(mini(), start + "game1.ipa");
+    putFile(ovtest::standinDir() + "search/mini-other.ipa", start + "other.ipa");  // not the game: left out
     ovtest::makeAppFolder(tmp / "p1/p2/p3/Orvanta-extracted/Payload/orvanta.app", "com.quillfen.orvanta");
-    put(mini(), tmp / "p1/p2/p3/far/x/y/deep.ipa");  // too deep below every root
-    put(mini(), tmp / "dl/Orvanta.ipa");
-    put(mini(), tmp / "dl/sub/x.ipa");
-    put(mini(), tmp / "dl/sub/a/too-deep.ipa");
-    put(mini(), tmp / "remember.ipa");
+    putFile(mini(), tmp / "p1/p2/p3/far/x/y/deep.ipa");  // too deep below every root
+    putFile(mini(), tmp / "dl/Orvanta.ipa");
+    putFile(mini(), tmp / "dl/sub/x.ipa");
+    putFile(mini(), tmp / "dl/sub/a/too-deep.ipa");
+    putFile(mini(), tmp / "remember.ipa");
 
     gCurrent = tmp / "p1/p2/p3/../p3/bin";  // the program folder again, spelt differently
     gUserFolders = {tmp / "dl", "", tmp / "docs-missing"};
     const std::vector<std::string> found = ov::autoDetectDumpsIn(start, tmp / "remember.ipa", testPlaces());
-    EXPECT_EQ(relative(found, tmp.path()),
+    EXPECT_EQ(relativeTo(found, tmp.path()),
               (std::vector<std::string>{"remember.ipa", "p1/p2/p3/bin/game1.ipa",
                                         "p1/p2/p3/Orvanta-extracted/Payload/orvanta.app", "dl/Orvanta.ipa",
                                         "dl/sub/x.ipa"}));
+}
+
+TEST(AutoDetect, DepthBelowARootAndBelowItsMatchingChildren) {
+    struct Case { const char* where; bool found; };
+    const Case cases[] = {
+        {"a.ipa", true},                                // the root itself
+        {"sub/b.ipa", true},                            // one level down
+        {"sub/deeper/c.ipa", false},                    // two levels down an ordinary child
+        {"orvanta stuff/x/y/d.ipa", true},              // two levels below a child named like the game
+        {"orvanta stuff/x/y/z/e.ipa", false},           // three levels below it
+        {"Payload/x/y/f.ipa", true},                    // "payload", any letter case
+        {"EXTRACTED/x/y/g.ipa", true},                  // "extracted", any letter case
+        {"payloads/x/h.ipa", false},                    // only equal names count for these two
+        {"my-extracted-files/x/i.ipa", false},
+    };
+    ovtest::TempDir tmp;
+    const std::string root = tmp / "root/";
+    std::vector<std::string> want;
+    for (const Case& c : cases) {
+        putFile(mini(), root + c.where);
+        if (c.found) want.push_back(c.where);
+    }
+    // A link to a folder named like the game is never followed (where the
+    // system makes links at all).
+    putFile(mini(), tmp / "elsewhere/x/k.ipa");
+    ovtest::makeSymlink(tmp / "elsewhere", root + "orvanta-link");
+
+    gCurrent.clear();
+    gUserFolders = {tmp / "root"};
+    std::vector<std::string> found = relativeTo(ov::autoDetectDumpsIn("", "", testPlaces()), root);
+    // Equal scores keep the order found, and children named like the game come
+    // in the file system's own listing order: compare as sets.
+    std::sort(found.begin(), found.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(found, want);
 }
 
 TEST(AutoDetect, MissingRememberedAndEmptyPlacesFindNothing) {
@@ -74,7 +91,7 @@ TEST(AutoDetect, MissingRememberedAndEmptyPlacesFindNothing) {
     EXPECT_TRUE(ov::autoDetectDumpsIn("", tmp / "gone.ipa", testPlaces()).empty());
     // Four levels deep, so no root lies outside the temporary folder.
     ov::makeDirs(tmp / "a/b/c/empty");
-    put(mini(), tmp / "a/b/c/empty/../../../../beside.ipa");  // one level above the last root
+    putFile(mini(), tmp / "a/b/c/empty/../../../../beside.ipa");  // one level above the last root
     EXPECT_TRUE(ov::autoDetectDumpsIn(tmp / "a/b/c/empty", "", testPlaces()).empty());
 }
 
@@ -105,7 +122,7 @@ TEST(FindDumps, HintThenProgramFolderAndParentsThenCurrentFolder) {
 
     gCurrent = prog;
     const std::vector<std::string> found = ov::findDumpsIn(tmp / "broken.ipa", prog + "/", testPlaces());
-    EXPECT_EQ(relative(found, tmp.path()),
+    EXPECT_EQ(relativeTo(found, tmp.path()),
               (std::vector<std::string>{"broken.ipa", "a/b/prog/extracted/Payload/orvanta.app", "a/b/prog/Orvanta.IPA",
                                         "a/b/orvanta.ipa"}));
 }
@@ -117,9 +134,9 @@ TEST(FindDumps, HintFolderIsProbedAndAppFolderTakenAsIs) {
     ov::makeDirs(tmp / "My.app");
     ovtest::writeText(tmp / "My.app/title.png", "t");
     gCurrent.clear();
-    EXPECT_EQ(relative(ov::findDumpsIn(tmp / "hint", "", testPlaces()), tmp.path()),
+    EXPECT_EQ(relativeTo(ov::findDumpsIn(tmp / "hint", "", testPlaces()), tmp.path()),
               std::vector<std::string>{"hint/Payload/orvanta.app"});
-    EXPECT_EQ(relative(ov::findDumpsIn(tmp / "My.app", "", testPlaces()), tmp.path()),
+    EXPECT_EQ(relativeTo(ov::findDumpsIn(tmp / "My.app", "", testPlaces()), tmp.path()),
               std::vector<std::string>{"My.app"});
     EXPECT_TRUE(ov::findDumpsIn(tmp / "nothing.ipa", "", testPlaces()).empty());
 }

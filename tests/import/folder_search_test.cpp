@@ -14,32 +14,13 @@ namespace {
 std::string mini() { return ovtest::standinDir() + "search/mini.ipa"; }
 std::string miniOther() { return ovtest::standinDir() + "search/mini-other.ipa"; }
 
-void put(const std::string& archive, const std::string& to) {
-    ov::makeDirs(std::filesystem::path(to).parent_path().string());
-    ovtest::writeBytes(to, ovtest::readBytes(archive));
-}
-
-// Paths below `base` with '/' between their parts: the search joins the
-// system's own separators ('\\' on Windows) onto the folders it is given.
-std::vector<std::string> relative(const std::vector<std::string>& paths, const std::string& base) {
-    auto slashes = [](std::string s) {
-        for (char& c : s)
-            if (c == '\\') c = '/';
-        return s;
-    };
-    const std::string b = slashes(base);
-    std::vector<std::string> out;
-    for (const std::string& path : paths) {
-        const std::string p = slashes(path);
-        out.push_back(p.rfind(b, 0) == 0 ? p.substr(b.size()) : p);
-    }
-    return out;
-}
+using ovtest::putFile;
+using ovtest::relativeTo;
 
 TEST(FolderSearch, DepthLimits) {
     ovtest::TempDir tmp;
-    put(mini(), tmp / "sel/a/b/c/three.ipa");    // files three levels below are examined
-    put(mini(), tmp / "sel/a/b/c/d/four.ipa");   // four levels below are not
+    putFile(mini(), tmp / "sel/a/b/c/three.ipa");    // files three levels below are examined
+    putFile(mini(), tmp / "sel/a/b/c/d/four.ipa");   // four levels below are not
     ovtest::makeAppFolder(tmp / "sel/a/b/c/Deep.app", "com.quillfen.orvanta");  // listed, so found
     ovtest::makeAppFolder(tmp / "sel/a/b/c/Outer.app/Inner.app", "com.quillfen.orvanta");
     ovtest::makeAppFolder(tmp / "sel/a/b/c/d/TooDeep.app", "com.quillfen.orvanta");
@@ -50,7 +31,7 @@ TEST(FolderSearch, DepthLimits) {
     ov::scanDir(tmp / "sel", 0, state);
     std::vector<std::string> found;
     for (const ov::Candidate& c : state.found) found.push_back(c.path);
-    EXPECT_EQ(relative(found, tmp.path()),
+    EXPECT_EQ(relativeTo(found, tmp.path()),
               (std::vector<std::string>{"sel/App.app", "sel/a/b/c/Deep.app", "sel/a/b/c/Outer.app/Inner.app",
                                         "sel/a/b/c/three.ipa"}));
 }
@@ -59,10 +40,10 @@ TEST(FolderSearch, SkippedFoldersLinksAndBrokenArchives) {
     ovtest::TempDir tmp;
     for (const char* dir : {".hidden", "$Recycle.Bin", "AppData", "WINDOWS", "Program Files", "program files (x86)",
                             "node_modules", "System Volume Information"})
-        put(mini(), tmp / "sel/" + dir + "/x.ipa");
-    put(mini(), tmp / "elsewhere/linked.ipa");
+        putFile(mini(), tmp / "sel/" + dir + "/x.ipa");
+    putFile(mini(), tmp / "elsewhere/linked.ipa");
     ovtest::writeText(tmp / "sel/broken.ipa", "not a zip");
-    put(ovtest::standinDir() + "search/noapp.zip", tmp / "sel/noapp.zip");
+    putFile(ovtest::standinDir() + "search/noapp.zip", tmp / "sel/noapp.zip");
     const bool linked = ovtest::makeSymlink(tmp / "elsewhere", tmp / "sel/link") &&
                         ovtest::makeSymlink(tmp / "elsewhere/linked.ipa", tmp / "sel/link.ipa");
 
@@ -75,8 +56,8 @@ TEST(FolderSearch, SkippedFoldersLinksAndBrokenArchives) {
 
 TEST(FolderSearch, VisitCapBoundsTheWork) {
     ovtest::TempDir tmp;
-    for (const char* n : {"a.ipa", "b.ipa", "c.ipa"}) put(mini(), tmp / "sel/" + n);
-    put(mini(), tmp / "nested/sub/d.ipa");
+    for (const char* n : {"a.ipa", "b.ipa", "c.ipa"}) putFile(mini(), tmp / "sel/" + n);
+    putFile(mini(), tmp / "nested/sub/d.ipa");
 
     ov::ScanState full;
     ov::scanDir(tmp / "sel", 0, full);
@@ -97,12 +78,12 @@ TEST(FolderSearch, VisitCapBoundsTheWork) {
 
 TEST(FolderSearch, RankingPrefersTheGameThenItsNameThenArchives) {
     ovtest::TempDir tmp;
-    put(mini(), tmp / "sel/Orvanta.ipa");          // 100 + 10 + 1
-    put(mini(), tmp / "sel/b.ipa");                // 100 + 1
-    put(mini(), tmp / "sel/a/z.ipa");              // 100 + 1, found before b.ipa
+    putFile(mini(), tmp / "sel/Orvanta.ipa");          // 100 + 10 + 1
+    putFile(mini(), tmp / "sel/b.ipa");                // 100 + 1
+    putFile(mini(), tmp / "sel/a/z.ipa");              // 100 + 1, found before b.ipa
     ovtest::makeAppFolder(tmp / "sel/c/Game.app", "com.quillfen.orvanta");  // 100
-    put(miniOther(), tmp / "sel/orvanta-other.ipa");                         // 10 + 1
-    put(miniOther(), tmp / "sel/other.ipa");                                 // 1
+    putFile(miniOther(), tmp / "sel/orvanta-other.ipa");                         // 10 + 1
+    putFile(miniOther(), tmp / "sel/other.ipa");                                 // 1
     ovtest::makeAppFolder(tmp / "sel/d/Other.app", "com.example.other");     // 0
 
     const ov::ScanResult r = ov::scanImpl(tmp / "sel");
@@ -112,21 +93,21 @@ TEST(FolderSearch, RankingPrefersTheGameThenItsNameThenArchives) {
         paths.push_back(c.path);
         scores.push_back(c.score);
     }
-    EXPECT_EQ(relative(paths, tmp / "sel/"),
+    EXPECT_EQ(relativeTo(paths, tmp / "sel/"),
               (std::vector<std::string>{"Orvanta.ipa", "a/z.ipa", "b.ipa", "c/Game.app", "orvanta-other.ipa",
                                         "other.ipa", "d/Other.app"}));
     EXPECT_EQ(scores, (std::vector<int32_t>{111, 101, 101, 100, 11, 1, 0}));
-    EXPECT_EQ(relative(ov::scanForDumps(tmp / "sel"), tmp / "sel/"), relative(paths, tmp / "sel/"));
+    EXPECT_EQ(relativeTo(ov::scanForDumps(tmp / "sel"), tmp / "sel/"), relativeTo(paths, tmp / "sel/"));
 }
 
 TEST(FolderSearch, EntriesAreExaminedInCodeValueOrder) {
     ovtest::TempDir tmp;
-    for (const char* n : {"b.ipa", "Z.ipa", "a.ipa", "C.ipa"}) put(mini(), tmp / "sel/" + n);
+    for (const char* n : {"b.ipa", "Z.ipa", "a.ipa", "C.ipa"}) putFile(mini(), tmp / "sel/" + n);
     ov::ScanState state;
     ov::scanDir(tmp / "sel", 0, state);
     std::vector<std::string> found;
     for (const ov::Candidate& c : state.found) found.push_back(c.path);
-    EXPECT_EQ(relative(found, tmp / "sel/"), (std::vector<std::string>{"C.ipa", "Z.ipa", "a.ipa", "b.ipa"}));
+    EXPECT_EQ(relativeTo(found, tmp / "sel/"), (std::vector<std::string>{"C.ipa", "Z.ipa", "a.ipa", "b.ipa"}));
 }
 
 }  // namespace

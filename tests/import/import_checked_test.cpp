@@ -73,10 +73,7 @@ ImportRun runImport(const std::string& source, const std::string& dest, bool all
     return run;
 }
 
-bool exists(const std::string& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
-}
+using ovtest::pathExists;
 
 // An assets folder as an earlier import left it: 47 files of a marked content.
 void oldAssets(const std::string& dest) {
@@ -107,8 +104,8 @@ TEST(ImportChecked, VerifiedCopyWithProgressSequence) {
 
     EXPECT_TRUE(ov::assetsComplete(dest));
     EXPECT_EQ(ovtest::readBytes(dest + "/font.png"), ovtest::readBytes(ovtest::standinApp() + "/font.png"));
-    EXPECT_FALSE(exists(dest + ".tmp"));
-    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
+    EXPECT_FALSE(pathExists(dest + ".old"));
     EXPECT_EQ(FsSeam::renames, (std::vector<std::pair<std::string, std::string>>{
                                    {dest, dest + ".old"}, {dest + ".tmp", dest}}));
 }
@@ -128,7 +125,7 @@ TEST(ImportChecked, UnknownVersionNeedsPermission) {
     EXPECT_EQ(refused.report.verified, 46);
     EXPECT_EQ(refused.report.differing, 1);
     EXPECT_EQ(refused.progress.size(), 47u) << "every file was staged, the swap never announced";
-    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
     expectOldAssets(dest);
 
     const ImportRun allowed = runImport(ipa, dest, true, FsSeam::make());
@@ -144,7 +141,7 @@ TEST(ImportChecked, ProductManifestImportsARealCopyOnlyWhenAllowed) {
     const ov::ImportReport refused =
         ov::importDumpChecked(ovtest::standinIpa("good"), tmp / "assets", false, nullptr, nullptr);
     EXPECT_FALSE(refused.ok);
-    EXPECT_FALSE(exists(tmp / "assets"));
+    EXPECT_FALSE(pathExists(tmp / "assets"));
     const ov::ImportReport r = ov::importDumpChecked(ovtest::standinIpa("good"), tmp / "assets", true, nullptr, nullptr);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.message, "Imported 47 files from an unverified version (47 differ from Orvanta 1.0).");
@@ -168,7 +165,7 @@ TEST(ImportChecked, RefusedCopiesLeaveTheAssetsFolderAlone) {
         EXPECT_EQ(run.report.written, 0);
         EXPECT_EQ(run.progress.size(), c.progressCalls);
         EXPECT_TRUE(FsSeam::renames.empty());
-        EXPECT_FALSE(exists(dest + ".tmp"));
+        EXPECT_FALSE(pathExists(dest + ".tmp"));
         expectOldAssets(dest);
     }
 }
@@ -186,7 +183,7 @@ TEST(ImportChecked, CancelFromTheProgressCallback) {
         EXPECT_EQ(run.report.written, 0);
         EXPECT_EQ(run.progress.size(), static_cast<size_t>(at + 1));
         EXPECT_TRUE(FsSeam::renames.empty());
-        EXPECT_FALSE(exists(dest + ".tmp"));
+        EXPECT_FALSE(pathExists(dest + ".tmp"));
         expectOldAssets(dest);
     }
     // Raised at the swap's announcement, the flag is no longer read.
@@ -208,8 +205,8 @@ TEST(ImportChecked, OldFolderThatCannotBeMovedAsideStaysComplete) {
               "Can't replace " + dest + " (the file is in use). Close the game if it is running and try again.");
     EXPECT_EQ(run.report.written, 0);
     expectOldAssets(dest);
-    EXPECT_FALSE(exists(dest + ".tmp"));
-    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
+    EXPECT_FALSE(pathExists(dest + ".old"));
 }
 
 TEST(ImportChecked, FailedMoveInRestoresThePreviousFolder) {
@@ -222,8 +219,8 @@ TEST(ImportChecked, FailedMoveInRestoresThePreviousFolder) {
     EXPECT_FALSE(run.report.ok);
     EXPECT_EQ(run.report.message, "Can't move the files into " + dest + " (the file is in use).");
     expectOldAssets(dest);
-    EXPECT_FALSE(exists(dest + ".tmp"));
-    EXPECT_FALSE(exists(dest + ".old"));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
+    EXPECT_FALSE(pathExists(dest + ".old"));
     EXPECT_EQ(FsSeam::renames, (std::vector<std::pair<std::string, std::string>>{
                                    {dest, dest + ".old"}, {dest + ".tmp", dest}, {dest + ".old", dest}}));
 }
@@ -247,7 +244,7 @@ TEST(ImportChecked, FreeSpaceBoundary) {
         if (!c.ok) {
             EXPECT_EQ(run.report.message, "Not enough free disk space in " + (tmp / "base") + " (40 MB needed).");
             EXPECT_TRUE(run.progress.empty());
-            EXPECT_FALSE(exists(tmp / "base/assets.tmp"));
+            EXPECT_FALSE(pathExists(tmp / "base/assets.tmp"));
         }
     }
 }
@@ -306,7 +303,7 @@ TEST(ImportChecked, FoldersTheImportDidNotMakeAreNeverReplaced) {
         EXPECT_TRUE(run.progress.empty());
         EXPECT_TRUE(FsSeam::renames.empty());
         if (std::string(c.folder) != ".tmp") {
-            EXPECT_FALSE(exists(dest + ".tmp"));
+            EXPECT_FALSE(pathExists(dest + ".tmp"));
         }
     }
 
@@ -328,9 +325,85 @@ TEST(ImportChecked, LeftoversOfAnInterruptedImportAreCleared) {
     ovtest::writeText(dest + ".tmp/Icon.png", "half");
     const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
     EXPECT_TRUE(run.report.ok) << run.report.message;
-    EXPECT_FALSE(exists(dest + ".old"));
-    EXPECT_FALSE(exists(dest + ".tmp"));
+    EXPECT_FALSE(pathExists(dest + ".old"));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
     EXPECT_TRUE(ov::assetsComplete(dest));
+}
+
+TEST(ImportChecked, StagingFolderThatCannotBeCreated) {
+    ovtest::TempDir tmp;
+    ovtest::writeText(tmp / "file", "a file where a folder should be");
+    const std::string dest = tmp / "file/assets";
+    ovtest::LogLines log;
+    const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
+    EXPECT_FALSE(run.report.ok);
+    const std::string start = "Can't create the folder " + dest + ".tmp: ";
+    EXPECT_EQ(run.report.message.rfind(start, 0), 0u) << run.report.message;
+    EXPECT_GT(run.report.message.size(), start.size() + 1) << "the system's reason follows";
+    EXPECT_EQ(run.report.message.back(), '.');
+    EXPECT_TRUE(run.progress.empty());
+    EXPECT_TRUE(log.startingWith("import: ").empty());
+    EXPECT_EQ(ovtest::readText(tmp / "file"), "a file where a folder should be");
+}
+
+#ifndef _WIN32
+TEST(ImportChecked, AFileThatCannotBeStagedLeavesTheAssetsFolderAlone) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    oldAssets(dest);
+    ImportRun run;
+    {
+        ovtest::FileSizeLimit limit(100000);  // the first picture is larger
+        run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
+    }
+    EXPECT_FALSE(run.report.ok);
+    EXPECT_EQ(run.report.message, "Can't write " + dest + ".tmp/Default.png (disk full or no permission).");
+    EXPECT_EQ(run.report.written, 0);
+    EXPECT_EQ(run.progress.size(), 1u);
+    EXPECT_TRUE(FsSeam::renames.empty());
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
+    expectOldAssets(dest);
+}
+#endif
+
+TEST(ImportChecked, LogLines) {
+    ovtest::TempDir tmp;
+    const std::string good = ovtest::standinIpa("good");
+    const std::string missing = ovtest::standinIpa("missing1");
+    const std::string other = ovtest::standinIpa("other");
+    const std::string dest = tmp / "assets";
+    const std::string missingSentence =
+        "1 file is missing: oa_SE_quit.caf. The dump is incomplete: copy the whole .ipa or orvanta.app folder again.";
+    const std::string otherSentence =
+        "This app is not Orvanta (found: Other Game, com.example.other). Select Orvanta's .ipa or orvanta.app.";
+    struct Case {
+        const char* label;
+        std::string source;
+        uint64_t freeBytes;
+        int cancelAt;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"imported", good, UINT64_MAX, -1,
+         {"dump: " + good + " [Verified] Orvanta 1.0 recognised: all 47 files verified.",
+          "import: " + good + " -> " + dest + ": Imported 47 files (Orvanta 1.0, verified)."}},
+        {"the check refuses before copying: its lines only", other, UINT64_MAX, -1,
+         {"dump: " + other + " [NotOrvanta] " + otherSentence}},
+        {"the outcome refuses after copying: its lines, then the import's", missing, UINT64_MAX, -1,
+         {"dump: " + missing + " [Incomplete] " + missingSentence, "dump:   missing: oa_SE_quit.caf",
+          "import: " + missingSentence}},
+        {"cancelled", good, UINT64_MAX, 3, {"import: Import cancelled. Nothing was changed."}},
+        {"no free space: nothing logged", good, 0, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ov::ImportFileSystem sys = FsSeam::make();
+        FsSeam::freeBytes = c.freeBytes;
+        std::atomic<bool> cancel{false};
+        ovtest::LogLines log;
+        runImport(c.source, dest + "/", false, sys, &cancel, c.cancelAt);
+        EXPECT_EQ(log.lines(), c.lines);
+    }
 }
 
 }  // namespace

@@ -9,11 +9,6 @@
 #include "support/fileio.h"
 #include "testkit.h"
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,8 +50,12 @@ TEST(ImportPlain, Outcomes) {
         SCOPED_TRACE(c.label);
         ovtest::TempDir out;
         const std::string dest = out / "assets";
+        ovtest::LogLines log;
         const ov::ImportReport r = c.productManifest ? ov::importDump(c.source, dest)
                                                      : ov::importDumpWith(c.source, dest, ovtest::standinManifest());
+        // The two early failures (no archive, no app in it) write no line.
+        const bool early = c.written == 0 && c.missing == 0;
+        EXPECT_EQ(log.lines(), early ? std::vector<std::string>{} : std::vector<std::string>{"import: " + c.message});
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.written, c.written);
@@ -84,37 +83,12 @@ TEST(ImportPlain, AFileThatCannotBeWrittenFailsTheImportAndIsNamed) {
 }
 
 #ifndef _WIN32
-// A file-size limit makes writes stop part-way, as a full disk does.
-bool exists(const std::string& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(ov::fsPath(p), ec));
-}
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = saved_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST(ImportPlain, HalfWrittenFilesAreRemoved) {
     ovtest::TempDir tmp;
     const std::string dest = tmp / "assets";
     ov::ImportReport r;
     {
-        FileSizeLimit limit(100000);
+        ovtest::FileSizeLimit limit(100000);
         r = ov::importDumpWith(ovtest::standinIpa("good"), dest, ovtest::standinManifest());
     }
     EXPECT_FALSE(r.ok);
@@ -124,7 +98,7 @@ TEST(ImportPlain, HalfWrittenFilesAreRemoved) {
     int present = 0;
     for (const ov::ManifestEntry& row : ov::kManifest) {
         const std::string name(row.name);
-        if (!exists(dest + "/" + name)) continue;
+        if (!ovtest::pathExists(dest + "/" + name)) continue;
         ++present;
         EXPECT_EQ(ovtest::readBytes(dest + "/" + name), ovtest::readBytes(ovtest::standinApp() + "/" + name)) << name;
     }

@@ -1,6 +1,7 @@
 // The selection scan: one row per rule, with the status and sentence it gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "import/scan_internal.h"
@@ -17,10 +18,6 @@ namespace {
 using S = ov::DumpStatus;
 namespace fs = std::filesystem;
 
-void copyFile(const std::string& from, const std::string& to) {
-    ovtest::writeBytes(to, ovtest::readBytes(from));
-}
-
 struct ScanCase {
     const char* label;
     std::string selection;
@@ -35,14 +32,14 @@ TEST(SelectionScan, Rules) {
     const std::string search = ovtest::standinDir() + "search/";
     ovtest::makeAppFolder(tmp / "Game.app", "com.quillfen.orvanta");
     ovtest::writeText(tmp / "Game.app/Default.png", "png");
-    copyFile(search + "mini.ipa", tmp / "game.ipa");
-    copyFile(search + "mini.ipa", tmp / "game.zip");
-    copyFile(search + "mini.ipa", tmp / "game");
-    copyFile(search + "noapp.zip", tmp / "noapp.zip");
-    copyFile(search + "noapp.zip", tmp / "noapp.rar");
-    copyFile(search + "noapp.zip", tmp / "noapp");
-    copyFile(search + "noapp.zip", tmp / "noapp.ipa");
-    copyFile(search + "noapp.zip", tmp / "noapp.docx");
+    ovtest::putFile(search + "mini.ipa", tmp / "game.ipa");
+    ovtest::putFile(search + "mini.ipa", tmp / "game.zip");
+    ovtest::putFile(search + "mini.ipa", tmp / "game");
+    ovtest::putFile(search + "noapp.zip", tmp / "noapp.zip");
+    ovtest::putFile(search + "noapp.zip", tmp / "noapp.rar");
+    ovtest::putFile(search + "noapp.zip", tmp / "noapp");
+    ovtest::putFile(search + "noapp.zip", tmp / "noapp.ipa");
+    ovtest::putFile(search + "noapp.zip", tmp / "noapp.docx");
     ovtest::writeText(tmp / "cut.ipa", "PK\x03\x04 the rest of this archive was never written");
     ovtest::writeText(tmp / "text.ipa", "not a zip");
     ovtest::writeText(tmp / "real.rar", "Rar!");
@@ -121,6 +118,22 @@ TEST(SelectionScan, Rules) {
 }
 
 #ifndef _WIN32
+// Tests run as root, which may open any ordinary file; a write-only kernel
+// setting refuses to be read even then.
+TEST(SelectionScan, ARegularFileThatCannotBeOpened) {
+    const std::string locked = "/proc/sys/vm/drop_caches";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(locked, ec))) GTEST_SKIP() << locked << " is not here";
+    if (std::FILE* f = std::fopen(locked.c_str(), "rb")) {
+        std::fclose(f);
+        GTEST_SKIP() << locked << " can be read here";
+    }
+    const ov::ScanResult r = ov::scanImpl(locked);
+    EXPECT_TRUE(r.candidates.empty());
+    EXPECT_EQ(r.status, S::Unreadable);
+    EXPECT_EQ(r.message, "Can't read \"drop_caches\" (permission denied, or it is in use by another program).");
+}
+
 TEST(SelectionScan, NeitherFileNorFolder) {
     ovtest::TempDir tmp;
     ASSERT_EQ(mkfifo((tmp / "pipe").c_str(), 0600), 0);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 
 #include "support/fileio.h"
@@ -66,5 +68,83 @@ bool makeSymlink(const std::string& target, const std::string& link) {
     if (ec) fs::create_symlink(ov::fsPath(target), ov::fsPath(link), ec);
     return !ec;
 }
+
+bool pathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(ov::fsPath(path), ec));
+}
+
+void putFile(const std::string& from, const std::string& to) {
+    ov::makeDirs(ov::fromFsPath(ov::fsPath(to).parent_path()));
+    writeBytes(to, readBytes(from));
+}
+
+std::vector<std::string> relativeTo(const std::vector<std::string>& paths, const std::string& base) {
+    auto slashes = [](std::string s) {
+        for (char& c : s)
+            if (c == '\\') c = '/';
+        return s;
+    };
+    const std::string b = slashes(base);
+    std::vector<std::string> out;
+    for (const std::string& path : paths) {
+        const std::string p = slashes(path);
+        out.push_back(p.rfind(b, 0) == 0 ? p.substr(b.size()) : p);
+    }
+    return out;
+}
+
+namespace {
+
+// SDL's log output is one per process; the captured lines live here.
+std::mutex gLogMutex;
+std::vector<std::string> gLogLines;
+
+void SDLCALL collectLine(void*, int, SDL_LogPriority, const char* message) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLogLines.push_back(message);
+}
+
+}  // namespace
+
+LogLines::LogLines() {
+    SDL_GetLogOutputFunction(&previous_, &previousData_);
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        gLogLines.clear();
+    }
+    SDL_SetLogOutputFunction(collectLine, nullptr);
+}
+
+LogLines::~LogLines() {
+    SDL_SetLogOutputFunction(previous_, previousData_);
+}
+
+std::vector<std::string> LogLines::lines() const {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    return gLogLines;
+}
+
+std::vector<std::string> LogLines::startingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& line : lines())
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+#ifndef _WIN32
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = saved_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+}
+#endif
 
 }  // namespace ovtest

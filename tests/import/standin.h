@@ -2,6 +2,12 @@
 // Test support for the import: the stand-in copies the build generated, a
 // manifest built from the good copy (so every outcome, Verified included, can
 // be reached), and small builders for app folders and Info.plists.
+#include <SDL3/SDL_log.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,5 +38,47 @@ void makeAppFolder(const std::string& folder, const std::string& bundleId);
 
 // A symbolic link; false when the system refuses (the caller skips its test).
 bool makeSymlink(const std::string& target, const std::string& link);
+
+// Something (a file, a folder, a link, even a dangling one) is at the path.
+bool pathExists(const std::string& path);
+
+// Copies the file `from` to `to`, creating the folders above `to`.
+void putFile(const std::string& from, const std::string& to);
+
+// Paths below `base` with '/' between their parts: the searches join the
+// system's own separators ('\\' on Windows) onto the folders they are given.
+std::vector<std::string> relativeTo(const std::vector<std::string>& paths, const std::string& base);
+
+// Collects SDL's log lines while it lives, then puts the previous output back.
+class LogLines {
+public:
+    LogLines();
+    ~LogLines();
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    std::vector<std::string> lines() const;
+    // The lines that start with `prefix`, in order.
+    std::vector<std::string> startingWith(const std::string& prefix) const;
+
+private:
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
+#ifndef _WIN32
+// Makes writes stop part-way once a file reaches `bytes`, as a full disk does
+// (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+#endif
 
 }  // namespace ovtest

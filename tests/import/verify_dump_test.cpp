@@ -2,10 +2,6 @@
 // with its status, exact sentence and counts.
 #include <gtest/gtest.h>
 
-#include <SDL3/SDL_log.h>
-
-#include <mutex>
-
 #include "import/check_internal.h"
 #include "standin.h"
 #include "testkit.h"
@@ -88,6 +84,11 @@ std::vector<VerifyCase> cases() {
         {"Info.plist one folder too deep", ovtest::standinDir() + "search/nested.ipa", false, S::NotAnApp,
          "This .ipa does not contain an iOS app (no Payload/\xE2\x80\xA6" "app inside). Select Orvanta's .ipa file.",
          0, 0, 0, 0, false},
+        {"Info.plist damaged inside the archive", ovtest::standinIpa("damaged-plist"), false, S::Unreadable,
+         std::string("The app's Info.plist can't be read (inflate failed for ") + kPrefix + "Info.plist).", 0, 0, 0, 0,
+         false},
+        {"nothing at the path", ovtest::standinDir() + "no-such-copy.ipa", false, S::NotFound,
+         "Nothing found at \"" + ovtest::standinDir() + "no-such-copy.ipa\". Check the path.", 0, 0, 0, 0, false},
         {"nothing selected", "", false, S::NotFound, "No file or folder selected.", 0, 0, 0, 0, false},
     };
 }
@@ -119,37 +120,23 @@ TEST(VerifyDump, RecordsIdentityAndListsInManifestOrder) {
     EXPECT_EQ(d.differingNames, (std::vector<std::string>{"font.png", "orvanta"}));
 }
 
-// Captures SDL's log lines for one test.
-struct LogCapture {
-    static std::mutex& mutex() { static std::mutex m; return m; }
-    static std::vector<std::string>& lines() { static std::vector<std::string> l; return l; }
-    static void SDLCALL out(void*, int, SDL_LogPriority, const char* message) {
-        std::lock_guard<std::mutex> lock(mutex());
-        lines().push_back(message);
-    }
-    SDL_LogOutputFunction previous = nullptr;
-    void* previousData = nullptr;
-    LogCapture() {
-        SDL_GetLogOutputFunction(&previous, &previousData);
-        lines().clear();
-        SDL_SetLogOutputFunction(out, nullptr);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous, previousData); }
-};
-
 TEST(VerifyDump, LogLinesNameThePathStatusAndFiles) {
-    LogCapture capture;
-    const std::string ipa = ovtest::standinIpa("damaged4-missing3");
-    const ov::DumpCheck r = ov::verifyDumpWith(ipa, ovtest::standinManifest());
-    std::vector<std::string> want = {"dump: " + ipa + " [Unreadable] " + r.message, "dump:   missing: title.png",
-                                     "dump:   missing: oa_SE_kettei.caf", "dump:   missing: orvanta"};
-    EXPECT_EQ(LogCapture::lines(), want);
-
-    LogCapture again;
-    const ov::DumpCheck d = ov::verifyDumpWith(ovtest::standinIpa("altered2"), ovtest::standinManifest());
-    want = {"dump: " + d.path + " [UnknownVersion] " + d.message, "dump:   differs: font.png",
-            "dump:   differs: orvanta"};
-    EXPECT_EQ(LogCapture::lines(), want);
+    {
+        ovtest::LogLines log;
+        const std::string ipa = ovtest::standinIpa("damaged4-missing3");
+        const ov::DumpCheck r = ov::verifyDumpWith(ipa, ovtest::standinManifest());
+        const std::vector<std::string> want = {"dump: " + ipa + " [Unreadable] " + r.message,
+                                               "dump:   missing: title.png", "dump:   missing: oa_SE_kettei.caf",
+                                               "dump:   missing: orvanta"};
+        EXPECT_EQ(log.lines(), want);
+    }
+    {
+        ovtest::LogLines log;
+        const ov::DumpCheck d = ov::verifyDumpWith(ovtest::standinIpa("altered2"), ovtest::standinManifest());
+        const std::vector<std::string> want = {"dump: " + d.path + " [UnknownVersion] " + d.message,
+                                               "dump:   differs: font.png", "dump:   differs: orvanta"};
+        EXPECT_EQ(log.lines(), want);
+    }
 }
 
 }  // namespace

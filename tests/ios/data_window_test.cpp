@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ios/data_window.h"
+#include "import/manifest.h"
 #include "ios/foundation.h"
 #include "log_capture.h"
 #include "testkit.h"
@@ -115,6 +116,25 @@ TEST(DataWindow, UnknownVersionIsLoggedAndUsed) {
     EXPECT_TRUE(ios::loadExecutableData(appOf("fat") + "orvanta"));
     EXPECT_FALSE(log.contains("unknown version"));
     ios::detail::setKnownDigestForTests(nullptr);
+}
+
+TEST(DataWindow, WithoutAKnownDigestNoCopyIsCalledUnknown) {
+    // The digest comes from the executable's row of the import's manifest; while
+    // that row is empty there is nothing to compare with.
+    iostest::LogCapture log;
+    ios::detail::setKnownDigestForTests("");
+    EXPECT_TRUE(ios::loadExecutableData(appOf("thin") + "orvanta"));
+    EXPECT_FALSE(log.contains("unknown version"));
+    EXPECT_EQ(wordAt(0x18008), 0x18008u);
+
+    // The product's own digest decides the same way.
+    log.clear();
+    ios::detail::setKnownDigestForTests(nullptr);
+    const std::string product(ov::executableManifestEntry().sha256);
+    EXPECT_EQ(ios::knownDataSegmentDigest(), product);
+    EXPECT_TRUE(ios::loadExecutableData(appOf("thin") + "orvanta"));
+    const bool differs = !product.empty() && product != manifestDigest("thin");
+    EXPECT_EQ(log.contains("unknown version"), differs);
 }
 
 TEST(DataWindow, UnreadableOrForeignFilesLeaveTheWindowAlone) {

@@ -56,7 +56,10 @@ TEST(PhonePng, OtherColourTypesAndDepthsGoToStbImage) {
     ASSERT_EQ(rgb.width, 2);
     ASSERT_EQ(rgb.height, 2);
     ASSERT_EQ(rgb.pixels.size(), 16u);
-    EXPECT_EQ(rgb.pixels[3], 255);  // no alpha in the file: opaque
+    // Stored blue-green-red like every phone-optimised file; stb_image keeps that
+    // order, so red and blue are swapped back. No alpha in the file: opaque.
+    EXPECT_EQ(rgb.pixels, (std::vector<uint8_t>{3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255}));
+    EXPECT_TRUE(rgb.premultiplied);
     ios::ImageRGBA deep = mustLoad("cgbi_16bit.png");
     EXPECT_EQ(deep.width, 2);
     EXPECT_EQ(deep.pixels.size(), 16u);
@@ -106,6 +109,23 @@ TEST(ImageFailures, HugePicturesAreRefusedWithALogLine) {
     EXPECT_FALSE(ios::loadImage(fx("huge_plain.png"), img));
     EXPECT_EQ(log.count("60000 x 60000 pixels"), 2);
     EXPECT_TRUE(img.pixels.empty());
+}
+
+TEST(ImageFailures, PicturesWithinTheSideLimitButTooManyPixelsAreRefused) {
+    // 8000 x 8000 stays under 8192 a side but over the 4096 x 4096 pixels in all;
+    // the header alone decides, so the tiny body is never inflated.
+    auto bytes = ovtest::readBytes(fx("huge_plain.png"));
+    for (size_t at : {16u, 20u}) {  // IHDR width and height, big-endian
+        bytes[at] = 0;
+        bytes[at + 1] = 0;
+        bytes[at + 2] = 8000 >> 8;
+        bytes[at + 3] = 8000 & 0xFF;
+    }
+    iostest::LogCapture log;
+    ios::ImageRGBA img;
+    EXPECT_FALSE(ios::decodeImage(bytes.data(), bytes.size(), "wide.png", img));
+    EXPECT_TRUE(log.contains("orvanta: image: wide.png is 8000 x 8000 pixels, more than the 8192 a side or "
+                             "16777216 in all that are accepted"));
 }
 
 TEST(ImageFailures, EveryTruncationFailsCleanlyOrDecodes) {

@@ -144,8 +144,10 @@ TEST_F(SoundEngine, SoundsAreDecodedOnceAndShared) {
 
 TEST_F(SoundEngine, MusicSlotNumbersOutsideZeroToSixAreInvalid) {
     const std::string path = write("m.caf", iostest::constantCaf(10, 100));
+    iostest::LogCapture log;
     for (int slot : {7, -1, -100, 1000}) {
-        EXPECT_EQ(SoundEngine_LoadBackgroundMusicTrack(path.c_str(), slot, 0, 0), 1) << slot;
+        // Loading into a slot that does not exist does nothing and answers 0.
+        EXPECT_EQ(SoundEngine_LoadBackgroundMusicTrack(path.c_str(), slot, 0, 0), 0) << slot;
         EXPECT_EQ(SoundEngine_StartBackgroundMusic(slot), 1) << slot;
         EXPECT_EQ(SoundEngine_ResumeBackgroundMusic(slot), 1) << slot;
         EXPECT_EQ(SoundEngine_PauseBackgroundMusic(slot), 1) << slot;
@@ -154,8 +156,11 @@ TEST_F(SoundEngine, MusicSlotNumbersOutsideZeroToSixAreInvalid) {
     }
     // Empty slots answer 1 as well.
     for (int slot = 0; slot < 7; ++slot) EXPECT_EQ(SoundEngine_StartBackgroundMusic(slot), 1) << slot;
-    EXPECT_EQ(SoundEngine_LoadBackgroundMusicTrack(nullptr, 3, 0, 0), -1);
+    // A null path is the same no-op: no slot is created, nothing is decoded or logged.
+    EXPECT_EQ(SoundEngine_LoadBackgroundMusicTrack(nullptr, 3, 0, 0), 0);
     EXPECT_EQ(SoundEngine_StartBackgroundMusic(3), 1);
+    EXPECT_FALSE(ios::sound::detail::cachedForTests(path));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SoundEngine, FailedMusicLoadLeavesASilentSlot) {

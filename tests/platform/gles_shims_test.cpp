@@ -90,6 +90,7 @@ TEST(GlesShims, LineWidthScales) {
     int w = 0, h = 0;
     plat::readFrame(rgba, w, h, false);
     ASSERT_EQ(w, 640);
+    rendertest::savePicture("gles_line_width_scale2", rendertest::Picture{w, h, rgba});
     int rows = 0;
     for (int y = 0; y < h; ++y)
         if (rgba[(static_cast<size_t>(y) * w + 320) * 4] == 255) ++rows;

@@ -4,6 +4,8 @@
 #include <SDL3/SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #ifdef _WIN32
 #include <windows.h>
 #else

@@ -6,49 +6,9 @@
 #include "support/fileio.h"
 #include "testkit.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OV_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OV_ASAN 1
-#endif
-#endif
-
-#if defined(OV_ASAN) && !defined(_WIN32)
-#include <dlfcn.h>
-
-// Mesa's GL driver keeps a few allocations until the process ends, and SDL
-// unloads it at SDL_Quit, after which the leak checker can no longer tell
-// whose they are. Keeping the driver loaded lets these lines name it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\n"
-           "leak:libgallium\n"
-           "leak:libEGL_mesa.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libLLVM\n";
-}
-
-namespace {
-void pinGlDriver() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const char* libs[] = {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libGL.so.1",
-                          "libOpenGL.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                          "libLLVM-15.so.1"};
-    for (const char* lib : libs) dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-}
-}  // namespace
-#else
-namespace {
-void pinGlDriver() {}
-}  // namespace
-#endif
-
 namespace rendertest {
 
 void chooseHeadlessDrivers() {
-    pinGlDriver();
 #ifndef _WIN32
     // Environment variables take precedence over normal-priority hints.
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");

@@ -1,5 +1,6 @@
 #include "support/fileio.h"
 
+#include "support/atomic_file.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,56 @@ TEST(FileIo, FopenModes) {
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     EXPECT_EQ(std::string(buf, n), "one\ntwo\n");
+}
+
+std::string gSource;  // the case table takes plain functions
+
+// The system reads a path only up to a NUL byte, so "x\0y" would act on "x"
+// (with ".old" appended to a folder's name: the folder itself). Such a path
+// comes from a JSON "\u0000" or a hostile archive and must name nothing.
+TEST(FileIo, PathsHoldingANulNameNothing) {
+    ovtest::TempDir tmp;
+    ovtest::writeText(tmp / "real", "kept");
+    gSource = tmp / "source";
+    ovtest::writeText(gSource, "new");
+    ASSERT_TRUE(ov::makeDirs(tmp / "dir"));
+    auto withNul = [&](const std::string& name, const std::string& rest) {
+        return tmp / name + std::string(1, '\0') + rest;
+    };
+    const struct {
+        const char* what;
+        bool (*refused)(const std::string& path);
+        std::string path;
+    } cases[] = {
+        {"fileExists", [](const std::string& p) { return !ov::fileExists(p); }, withNul("real", ".old")},
+        {"dirExists", [](const std::string& p) { return !ov::dirExists(p); }, withNul("dir", ".old")},
+        {"makeDirs", [](const std::string& p) { return !ov::makeDirs(p); }, withNul("made", "/below")},
+        {"readFile",
+         [](const std::string& p) {
+             std::vector<uint8_t> got{1};
+             return !ov::readFile(p, got) && got.empty();
+         },
+         withNul("real", "x")},
+        {"fopenU8 for reading", [](const std::string& p) { return ov::fopenU8(p, "rb") == nullptr; },
+         withNul("real", "x")},
+        {"fopenU8 for writing", [](const std::string& p) { return ov::fopenU8(p, "wb") == nullptr; },
+         withNul("created", "x")},
+        {"fsPath", [](const std::string& p) { return ov::fsPath(p).empty(); }, withNul("real", "x")},
+        {"writeFileAtomic", [](const std::string& p) { return !ov::writeFileAtomic(p, std::string("new"), nullptr); },
+         withNul("real", "x")},
+        {"systemReplaceFile onto it", [](const std::string& p) { return !ov::systemReplaceFile(gSource, p); },
+         withNul("real", "x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.refused(c.path));
+    }
+    // Nothing named by the part before the NUL was touched or created.
+    EXPECT_EQ(ovtest::readText(tmp / "real"), "kept");
+    EXPECT_EQ(ovtest::readText(tmp / "source"), "new");
+    EXPECT_FALSE(ov::dirExists(tmp / "made"));
+    EXPECT_FALSE(ov::fileExists(tmp / "created"));
+    EXPECT_FALSE(ov::fileExists(tmp / "real.tmp"));
 }
 
 #ifdef _WIN32

@@ -144,6 +144,33 @@ TEST_F(PathsTest, StandardPathsAndWhatTheyCreate) {
     EXPECT_TRUE(ov::dirExists(d + "logs"));
 }
 
+// data() creates the folder before the last separator; a backslash is one
+// only on Windows, elsewhere it belongs to the file's name.
+TEST_F(PathsTest, BackslashSeparatesOnlyOnWindows) {
+    const std::string d = ov::Paths::dataDir();
+#ifdef _WIN32
+    const bool backslashSeparates = true;
+#else
+    const bool backslashSeparates = false;
+#endif
+    const struct {
+        const char* rel;
+        const char* always;       // created everywhere ("" for none)
+        const char* onlyWindows;  // created only where '\\' separates
+    } cases[] = {
+        {"Shots\\a.png", "", "Shots"},
+        {"Mixed/Sub\\b.png", "Mixed", "Mixed/Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rel);
+        EXPECT_EQ(ov::Paths::data(c.rel), d + c.rel);
+        if (*c.always) {
+            EXPECT_TRUE(ov::dirExists(d + c.always));
+        }
+        EXPECT_EQ(ov::dirExists(d + c.onlyWindows), backslashSeparates);
+    }
+}
+
 TEST_F(PathsTest, NonAsciiExecutableFolders) {
     for (const std::string& leaf : {std::string("Zo\xC3\xAB"), std::string("\xE6\xB8\xB8\xE6\x88\x8F")}) {
         SCOPED_TRACE(leaf);

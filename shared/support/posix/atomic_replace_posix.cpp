@@ -40,7 +40,10 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 bool systemReplaceFile(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty()) return false;
+    // A NUL would cut either path short and move or replace another file.
+    if (from.empty() || to.empty() || from.find('\0') != std::string::npos ||
+        to.find('\0') != std::string::npos)
+        return false;
     if (std::rename(from.c_str(), to.c_str()) != 0) return false;
     syncFolder(parentOf(to));
     return true;

@@ -3,12 +3,21 @@
 
 namespace ov {
 
+namespace {
+// The system reads a path up to its first NUL, so "folder\0x.old" would name
+// "folder" itself. Such text comes only from damaged or hostile input (a JSON
+// "\u0000", a name inside an archive) and names nothing.
+bool holdsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+}  // namespace
+
 std::FILE* fopenU8(const std::string& path, const char* mode) {
-    if (path.empty() || !mode) return nullptr;
+    if (path.empty() || !mode || holdsNul(path)) return nullptr;
     return std::fopen(path.c_str(), mode);
 }
 
 std::filesystem::path fsPath(const std::string& utf8) {
+    // An empty path, which every query answers as missing.
+    if (holdsNul(utf8)) return {};
     return std::filesystem::path(utf8);
 }
 

@@ -19,7 +19,7 @@ std::FILE* fopenU8(const std::string& path, const char* mode) {
 
 std::filesystem::path fsPath(const std::string& utf8) {
     std::wstring w;
-    // Invalid UTF-8 gives an empty path, which every query answers as missing.
+    // Invalid UTF-8 (or a NUL) gives an empty path, which every query answers as missing.
     if (!win::widen(utf8, w)) return {};
     return std::filesystem::path(w);
 }

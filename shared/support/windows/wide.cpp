@@ -8,6 +8,9 @@ bool widen(const std::string& utf8, std::wstring& out) {
     out.clear();
     if (utf8.empty()) return true;
     if (utf8.size() > 0x7fffffff) return false;
+    // Every wide file-system call reads up to the first NUL, so a path holding
+    // one would name a shorter path (a parent folder, another file).
+    if (utf8.find('\0') != std::string::npos) return false;
     int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                 static_cast<int>(utf8.size()), nullptr, 0);
     if (n <= 0) return false;

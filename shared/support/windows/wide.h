@@ -4,7 +4,7 @@
 
 namespace ov::win {
 
-// False for text that is not valid UTF-8 (`out` is then empty).
+// False for text that is not valid UTF-8 or holds a NUL (`out` is then empty).
 bool widen(const std::string& utf8, std::wstring& out);
 
 // Unpaired surrogates become U+FFFD.
