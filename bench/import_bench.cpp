@@ -61,24 +61,20 @@ void reportMemory(benchmark::State& state, uint64_t bytesPerRun) {
 #endif
 }
 
-void BM_CheckIpa(benchmark::State& state) {
+// The check of one form of the big copy (`name` inside its folder).
+void checkBigCopy(benchmark::State& state, const std::string& name) {
     if (!ready(state)) return;
     for (auto _ : state) {
-        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.ipa", bigManifest());
+        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + name, bigManifest());
         if (c.status != ov::DumpStatus::Verified) state.SkipWithError(c.message.c_str());
     }
     reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
 }
+
+void BM_CheckIpa(benchmark::State& state) { checkBigCopy(state, "orvanta.ipa"); }
 BENCHMARK(BM_CheckIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CheckAppFolder(benchmark::State& state) {
-    if (!ready(state)) return;
-    for (auto _ : state) {
-        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.app", bigManifest());
-        if (c.status != ov::DumpStatus::Verified) state.SkipWithError(c.message.c_str());
-    }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
-}
+void BM_CheckAppFolder(benchmark::State& state) { checkBigCopy(state, "orvanta.app"); }
 BENCHMARK(BM_CheckAppFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportCheckedIpa(benchmark::State& state) {

@@ -72,8 +72,11 @@ void BM_MixOneSecondAllVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneSecondAllVoices)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadStandinSounds(benchmark::State& state) {
-    const auto files = filesEnding(standinApp(), ".caf");
+// Decodes every stand-in file ending in `ext` per iteration; `decode` answers
+// how many bytes of samples or pixels the file gave.
+template <typename Decode>
+void decodeEachStandinFile(benchmark::State& state, const std::string& ext, Decode decode) {
+    const auto files = filesEnding(standinApp(), ext);
     if (files.empty()) {
         state.SkipWithError("no stand-in copy among the fixtures");
         return;
@@ -81,39 +84,32 @@ void BM_LoadStandinSounds(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (const auto& f : files) {
-            std::vector<uint8_t> raw;
-            ov::readFile(f, raw);
-            ios::sound::Pcm pcm;
-            ios::sound::CafInfo info;
-            ios::sound::decodeCaf(raw.data(), raw.size(), pcm, info);
-            bytes += pcm.samples.size() * sizeof(int16_t);
-            benchmark::DoNotOptimize(pcm.samples.data());
-        }
+        for (const auto& f : files) bytes += decode(f);
     }
     state.counters["files"] = double(files.size());
     state.counters["decoded_MB"] = double(bytes) / (1024.0 * 1024.0);
 }
+
+void BM_LoadStandinSounds(benchmark::State& state) {
+    decodeEachStandinFile(state, ".caf", [](const std::string& f) {
+        std::vector<uint8_t> raw;
+        ov::readFile(f, raw);
+        ios::sound::Pcm pcm;
+        ios::sound::CafInfo info;
+        ios::sound::decodeCaf(raw.data(), raw.size(), pcm, info);
+        benchmark::DoNotOptimize(pcm.samples.data());
+        return pcm.samples.size() * sizeof(int16_t);
+    });
+}
 BENCHMARK(BM_LoadStandinSounds)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStandinPictures(benchmark::State& state) {
-    const auto files = filesEnding(standinApp(), ".png");
-    if (files.empty()) {
-        state.SkipWithError("no stand-in copy among the fixtures");
-        return;
-    }
-    size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = 0;
-        for (const auto& f : files) {
-            ios::ImageRGBA img;
-            ios::loadImage(f, img);
-            bytes += img.pixels.size();
-            benchmark::DoNotOptimize(img.pixels.data());
-        }
-    }
-    state.counters["files"] = double(files.size());
-    state.counters["decoded_MB"] = double(bytes) / (1024.0 * 1024.0);
+    decodeEachStandinFile(state, ".png", [](const std::string& f) {
+        ios::ImageRGBA img;
+        ios::loadImage(f, img);
+        benchmark::DoNotOptimize(img.pixels.data());
+        return img.pixels.size();
+    });
 }
 BENCHMARK(BM_LoadStandinPictures)->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
+#include "support/byte_order.h"
+
 namespace ios::png {
 
-namespace {
+using ov::be32;
 
-uint32_t be32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
+namespace {
 
 uint8_t paeth(int a, int b, int c) {
     int p = a + b - c;

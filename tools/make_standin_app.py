@@ -317,6 +317,8 @@ def build_files(opts):
     """Returns (ordered list of (app-relative name, bytes, stored), digests of
     the manifest files, root extras for the .ipa)."""
     altered = set(opts.alter)
+    for name in sorted(altered - set(MANIFEST)):
+        sys.exit("unknown manifest name: " + name)
     files = {}
     digests = {}
     for name, w, h, cgbi in PICTURES:
@@ -398,8 +400,10 @@ def ipa_bytes(app_name, entries, extras, damage):
             infos = {i.filename: i for i in zf.infolist()}
         for name in damage:
             info = infos.get(prefix + name)
-            if info is None or info.compress_size == 0:
-                sys.exit("cannot damage missing or empty entry: " + name)
+            # Four bytes are flipped from the middle of the body: a shorter
+            # body would let them spill into the next entry's header.
+            if info is None or info.compress_size < 8:
+                sys.exit("cannot damage a missing or tiny entry: " + name)
             off = info.header_offset
             nlen, xlen = struct.unpack_from("<HH", out, off + 26)
             start = off + 30 + nlen + xlen

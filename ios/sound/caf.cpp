@@ -2,15 +2,14 @@
 
 #include <cstring>
 
+#include "support/byte_order.h"
+
 namespace ios::sound {
 
+using ov::be32;
+using ov::be64;
+
 namespace {
-
-uint32_t be32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-uint64_t be64(const uint8_t* p) { return (uint64_t(be32(p)) << 32) | be32(p + 4); }
 
 double beDouble(const uint8_t* p) {
     uint64_t bits = be64(p);

@@ -18,6 +18,12 @@ namespace ov {
 // link) is refused unread instead of being pulled into memory.
 constexpr uint64_t kMaxGameFileBytes = 256ull << 20;
 
+// What the selection scan and the readers both say of a folder without its
+// Info.plist, and of an archive that does not open.
+inline constexpr const char* kNoInfoPlistSentence =
+    "This folder has no Info.plist, so it is not a complete iOS app. Select the whole orvanta.app folder or the .ipa.";
+std::string damagedIpaSentence(const std::string& zipError);
+
 // A DirSource for an existing folder, else an IpaSource. Nothing is opened yet.
 std::unique_ptr<Source> makeSource(const std::string& path);
 

@@ -35,6 +35,12 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
     ZipArchive zip;
     std::string prefix;
     if (!folder) {
+        // Only a regular file is opened: a pipe would block the start-up
+        // until something writes to it, and a device would never end.
+        if (!fileExists(source)) {
+            report.message = "Cannot read " + source + ": cannot open file";
+            return report;
+        }
         if (!zip.open(source)) {
             report.message = "Cannot read " + source + ": " + zip.error;
             return report;

@@ -54,8 +54,7 @@ ScanResult regularFile(const std::string& selection, const std::string& ext, con
         if (zip.open(selection))
             return outcome(DumpStatus::NotAnApp, "This .ipa does not contain an iOS app (no Payload/\xE2\x80\xA6"
                                                  "app inside). Select Orvanta's .ipa file.");
-        return outcome(DumpStatus::Unreadable,
-                       "This .ipa is damaged or incomplete (" + zip.error + "). Copy it again from where you got it.");
+        return outcome(DumpStatus::Unreadable, damagedIpaSentence(zip.error));
     }
     if (isArchiveExt(ext)) return compressed(ext);
     if (ext == ".ipa")
@@ -94,9 +93,7 @@ ScanResult scanImpl(const std::string& selection) {
     if (fs::is_regular_file(st)) return regularFile(selection, ext, nameOf(selection));
     if (fs::is_directory(st)) {
         if (fileExists(fromFsPath(fsPath(selection) / "Info.plist"))) return single(selection, false);
-        if (ext == ".app")
-            return outcome(DumpStatus::NotAnApp, "This folder has no Info.plist, so it is not a complete iOS app. "
-                                                 "Select the whole orvanta.app folder or the .ipa.");
+        if (ext == ".app") return outcome(DumpStatus::NotAnApp, kNoInfoPlistSentence);
         return searchFolder(selection);
     }
     return outcome(DumpStatus::Unreadable, "\"" + selection + "\" is neither a file nor a folder.");

@@ -23,8 +23,7 @@ bool DirSource::open(DumpStatus& status, std::string& error) {
     }
     if (!has("Info.plist")) {
         status = DumpStatus::NotAnApp;
-        error = "This folder has no Info.plist, so it is not a complete iOS app. "
-                "Select the whole orvanta.app folder or the .ipa.";
+        error = kNoInfoPlistSentence;
         return false;
     }
     return true;

@@ -10,7 +10,7 @@ IpaSource::IpaSource(const std::string& archivePath) : path(archivePath) {}
 bool IpaSource::open(DumpStatus& status, std::string& error) {
     if (!zip.open(path)) {
         status = DumpStatus::Unreadable;
-        error = "This .ipa is damaged or incomplete (" + zip.error + "). Copy it again from where you got it.";
+        error = damagedIpaSentence(zip.error);
         return false;
     }
     appPrefix = ipaAppPrefix(zip);
@@ -46,6 +46,10 @@ bool IpaSource::read(const std::string& name, std::vector<uint8_t>& out, std::st
         return false;
     }
     return true;
+}
+
+std::string damagedIpaSentence(const std::string& zipError) {
+    return "This .ipa is damaged or incomplete (" + zipError + "). Copy it again from where you got it.";
 }
 
 std::string ipaAppPrefix(const ZipArchive& zip) {

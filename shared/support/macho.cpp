@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "support/byte_order.h"
+
 namespace ov {
 namespace {
 
@@ -12,13 +14,6 @@ constexpr size_t kHeaderSize = 28;         // 32-bit mach_header
 constexpr size_t kFatEntrySize = 20;
 constexpr uint32_t kSegmentCommand = 1;    // LC_SEGMENT
 constexpr size_t kSegmentCommandSize = 56;
-
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-uint32_t be32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
 
 bool isDataSegmentName(const uint8_t* name16) {
     static const char kName[16] = {'_', '_', 'D', 'A', 'T', 'A', 0};

@@ -4,6 +4,21 @@
 /* File names handed to stbi_load are UTF-8 like every other path here. */
 #define STBI_WINDOWS_UTF8
 
+#include <stdlib.h>
+
+/* stb_image sizes buffers from what a file claims before it has read the data
+ * behind the claim: a PNG chunk header of a few bytes can ask for up to 2 GiB,
+ * and a deflate stream inside a PNG grows its output buffer without end. No
+ * single buffer may exceed 256 MiB: the most a picture within the loader's
+ * limits needs (4096 x 4096 pixels as four floats from an HDR file; a 16-bit
+ * PNG of that size needs half). A larger request fails as "outofmem". */
+#define OV_STBI_MAX_ALLOCATION ((size_t)1 << 28)
+static void* ov_stbi_malloc(size_t n) { return n <= OV_STBI_MAX_ALLOCATION ? malloc(n) : NULL; }
+static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCATION ? realloc(p, n) : NULL; }
+#define STBI_MALLOC(sz) ov_stbi_malloc(sz)
+#define STBI_REALLOC(p, newsz) ov_stbi_realloc(p, newsz)
+#define STBI_FREE(p) free(p)
+
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_order.h"
 #include "support/zip.h"
 
 namespace ov::zipfmt {
@@ -15,11 +16,6 @@ constexpr size_t kCentralRecordSize = 46;
 constexpr size_t kLocalHeaderSize = 30;
 // The end record plus the longest comment: how much of the file's tail holds it.
 constexpr size_t kMaxEndRecordSearch = kEndRecordSize + 65535;
-
-inline uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 struct EndRecord {
     uint16_t totalEntries = 0;

@@ -5,6 +5,7 @@
 
 #include "import/import.h"
 #include "import/manifest.h"
+#include "log_capture.h"
 #include "standin.h"
 #include "support/fileio.h"
 #include "testkit.h"
@@ -55,7 +56,7 @@ TEST(AssetsFolder, RemoveKeepsOtherFilesAndTheFolderThatHoldsThem) {
     ovtest::writeText(dest + "/mine.txt", "keep");
     fill(dest + ".tmp");
     fill(dest + ".old");
-    ovtest::LogLines log;
+    ovtest::LogCapture log;
     EXPECT_TRUE(ov::removeImported(dest + "/"));
     EXPECT_EQ(log.lines(), std::vector<std::string>{"import: removed imported files from " + dest});
     EXPECT_EQ(ovtest::readText(dest + "/mine.txt"), "keep");
@@ -69,7 +70,7 @@ TEST(AssetsFolder, RemoveDeletesAnEmptiedFolder) {
     fill(tmp / "assets");
     EXPECT_TRUE(ov::removeImported(tmp / "assets"));
     EXPECT_FALSE(pathExists(tmp / "assets"));
-    ovtest::LogLines log;
+    ovtest::LogCapture log;
     EXPECT_TRUE(ov::removeImported(tmp / "never-made"));
     EXPECT_FALSE(ov::removeImported(""));
     EXPECT_TRUE(log.lines().empty()) << "nothing to remove, nothing logged";
@@ -84,10 +85,10 @@ TEST(AssetsFolder, RemoveReportsWhatCouldNotBeDeletedAndSparesForeignSideFolders
     ovtest::writeText(dest + "/panel.png/inside", "x");  // a full folder under a game file's name
     ov::makeDirs(dest + ".old");
     ovtest::writeText(dest + ".old/holiday.jpg", "precious");
-    ovtest::LogLines log;
+    ovtest::LogCapture log;
     EXPECT_FALSE(ov::removeImported(dest));
-    EXPECT_EQ(log.startingWith("import: removed"),
-              std::vector<std::string>{"import: removed imported files from " + dest + " (some could not be deleted)"});
+    EXPECT_EQ(log.count("import: removed imported files from "), 1);
+    EXPECT_TRUE(log.contains("import: removed imported files from " + dest + " (some could not be deleted)"));
     EXPECT_TRUE(pathExists(dest + "/panel.png/inside"));
     EXPECT_FALSE(pathExists(dest + "/Icon.png"));
     EXPECT_EQ(ovtest::readText(dest + ".old/holiday.jpg"), "precious");

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "import/import_internal.h"
+#include "log_capture.h"
 #include "standin.h"
 #include "support/fileio.h"
 #include "testkit.h"
@@ -334,7 +335,7 @@ TEST(ImportChecked, StagingFolderThatCannotBeCreated) {
     ovtest::TempDir tmp;
     ovtest::writeText(tmp / "file", "a file where a folder should be");
     const std::string dest = tmp / "file/assets";
-    ovtest::LogLines log;
+    ovtest::LogCapture log;
     const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
     EXPECT_FALSE(run.report.ok);
     const std::string start = "Can't create the folder " + dest + ".tmp: ";
@@ -342,7 +343,7 @@ TEST(ImportChecked, StagingFolderThatCannotBeCreated) {
     EXPECT_GT(run.report.message.size(), start.size() + 1) << "the system's reason follows";
     EXPECT_EQ(run.report.message.back(), '.');
     EXPECT_TRUE(run.progress.empty());
-    EXPECT_TRUE(log.startingWith("import: ").empty());
+    EXPECT_EQ(log.count("import: "), 0);
     EXPECT_EQ(ovtest::readText(tmp / "file"), "a file where a folder should be");
 }
 
@@ -400,7 +401,7 @@ TEST(ImportChecked, LogLines) {
         ov::ImportFileSystem sys = FsSeam::make();
         FsSeam::freeBytes = c.freeBytes;
         std::atomic<bool> cancel{false};
-        ovtest::LogLines log;
+        ovtest::LogCapture log;
         runImport(c.source, dest + "/", false, sys, &cancel, c.cancelAt);
         EXPECT_EQ(log.lines(), c.lines);
     }

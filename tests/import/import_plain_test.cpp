@@ -2,9 +2,18 @@
 // when every file was read and written whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "import/import_internal.h"
+#include "log_capture.h"
 #include "standin.h"
 #include "support/fileio.h"
 #include "testkit.h"
@@ -50,7 +59,7 @@ TEST(ImportPlain, Outcomes) {
         SCOPED_TRACE(c.label);
         ovtest::TempDir out;
         const std::string dest = out / "assets";
-        ovtest::LogLines log;
+        ovtest::LogCapture log;
         const ov::ImportReport r = c.productManifest ? ov::importDump(c.source, dest)
                                                      : ov::importDumpWith(c.source, dest, ovtest::standinManifest());
         // The two early failures (no archive, no app in it) write no line.
@@ -103,6 +112,24 @@ TEST(ImportPlain, HalfWrittenFilesAreRemoved) {
         EXPECT_EQ(ovtest::readBytes(dest + "/" + name), ovtest::readBytes(ovtest::standinApp() + "/" + name)) << name;
     }
     EXPECT_EQ(present, r.written);
+}
+
+// The game's "--import" may name anything; a pipe must not hold up its start.
+TEST(ImportPlain, APipeIsNotOpened) {
+    ovtest::TempDir tmp;
+    const std::string pipe = tmp / "orvanta.ipa";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto run = std::async(std::launch::async,
+                          [&] { return ov::importDumpWith(pipe, tmp / "assets", ovtest::standinManifest()); });
+    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = open(pipe.c_str(), O_WRONLY);  // lets the blocked reader go on
+        if (writer >= 0) close(writer);
+        FAIL() << "the import waited on the pipe";
+    }
+    const ov::ImportReport r = run.get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Cannot read " + pipe + ": cannot open file");
+    EXPECT_EQ(r.written, 0);
 }
 
 TEST(ImportPlain, DevicesBehindLinksAreNotRead) {

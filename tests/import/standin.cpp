@@ -5,7 +5,6 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
-#include <mutex>
 #include <sstream>
 
 #include "support/fileio.h"
@@ -91,44 +90,6 @@ std::vector<std::string> relativeTo(const std::vector<std::string>& paths, const
         const std::string p = slashes(path);
         out.push_back(p.rfind(b, 0) == 0 ? p.substr(b.size()) : p);
     }
-    return out;
-}
-
-namespace {
-
-// SDL's log output is one per process; the captured lines live here.
-std::mutex gLogMutex;
-std::vector<std::string> gLogLines;
-
-void SDLCALL collectLine(void*, int, SDL_LogPriority, const char* message) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLogLines.push_back(message);
-}
-
-}  // namespace
-
-LogLines::LogLines() {
-    SDL_GetLogOutputFunction(&previous_, &previousData_);
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLogLines.clear();
-    }
-    SDL_SetLogOutputFunction(collectLine, nullptr);
-}
-
-LogLines::~LogLines() {
-    SDL_SetLogOutputFunction(previous_, previousData_);
-}
-
-std::vector<std::string> LogLines::lines() const {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    return gLogLines;
-}
-
-std::vector<std::string> LogLines::startingWith(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& line : lines())
-        if (line.rfind(prefix, 0) == 0) out.push_back(line);
     return out;
 }
 

@@ -2,8 +2,6 @@
 // Test support for the import: the stand-in copies the build generated, a
 // manifest built from the good copy (so every outcome, Verified included, can
 // be reached), and small builders for app folders and Info.plists.
-#include <SDL3/SDL_log.h>
-
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -48,22 +46,6 @@ void putFile(const std::string& from, const std::string& to);
 // Paths below `base` with '/' between their parts: the searches join the
 // system's own separators ('\\' on Windows) onto the folders they are given.
 std::vector<std::string> relativeTo(const std::vector<std::string>& paths, const std::string& base);
-
-// Collects SDL's log lines while it lives, then puts the previous output back.
-class LogLines {
-public:
-    LogLines();
-    ~LogLines();
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-    std::vector<std::string> lines() const;
-    // The lines that start with `prefix`, in order.
-    std::vector<std::string> startingWith(const std::string& prefix) const;
-
-private:
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
 
 #ifndef _WIN32
 // Makes writes stop part-way once a file reaches `bytes`, as a full disk does

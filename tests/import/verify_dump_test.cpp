@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/check_internal.h"
+#include "log_capture.h"
 #include "standin.h"
 #include "testkit.h"
 
@@ -122,7 +123,7 @@ TEST(VerifyDump, RecordsIdentityAndListsInManifestOrder) {
 
 TEST(VerifyDump, LogLinesNameThePathStatusAndFiles) {
     {
-        ovtest::LogLines log;
+        ovtest::LogCapture log;
         const std::string ipa = ovtest::standinIpa("damaged4-missing3");
         const ov::DumpCheck r = ov::verifyDumpWith(ipa, ovtest::standinManifest());
         const std::vector<std::string> want = {"dump: " + ipa + " [Unreadable] " + r.message,
@@ -131,7 +132,7 @@ TEST(VerifyDump, LogLinesNameThePathStatusAndFiles) {
         EXPECT_EQ(log.lines(), want);
     }
     {
-        ovtest::LogLines log;
+        ovtest::LogCapture log;
         const ov::DumpCheck d = ov::verifyDumpWith(ovtest::standinIpa("altered2"), ovtest::standinManifest());
         const std::vector<std::string> want = {"dump: " + d.path + " [UnknownVersion] " + d.message,
                                                "dump:   differs: font.png", "dump:   differs: orvanta"};

@@ -53,7 +53,7 @@ TEST(DataWindow, ConstantTableSitsAtTheStart) {
 }
 
 TEST(DataWindow, AddressesAtBothEnds) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     uint8_t* base = ios::dataWindow();
     EXPECT_EQ(OVDATA(0x17BE0), base);
     EXPECT_EQ(OVDATA(0x2196F), base + 40335);
@@ -72,7 +72,7 @@ TEST(DataWindow, SegmentAreaIsZeroBeforeAnyLoad) {
 }
 
 TEST(DataWindow, ThinExecutableFillsTheSegmentAndPointersStay) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     void* first = OVDATA(0x18000);
     void* last = OVDATA(0x2196F);
     ios::setAssetsDir(appOf("thin"));
@@ -102,7 +102,7 @@ TEST(DataWindow, FatExecutableUsesTheArmv6SliceAndReloadsInPlace) {
 }
 
 TEST(DataWindow, UnknownVersionIsLoggedAndUsed) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     const std::string zeros(64, '0');
     ios::detail::setKnownDigestForTests(zeros.c_str());
     EXPECT_TRUE(ios::loadExecutableData(appOf("thin") + "orvanta"));
@@ -121,7 +121,7 @@ TEST(DataWindow, UnknownVersionIsLoggedAndUsed) {
 TEST(DataWindow, WithoutAKnownDigestNoCopyIsCalledUnknown) {
     // The digest comes from the executable's row of the import's manifest; while
     // that row is empty there is nothing to compare with.
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     ios::detail::setKnownDigestForTests("");
     EXPECT_TRUE(ios::loadExecutableData(appOf("thin") + "orvanta"));
     EXPECT_FALSE(log.contains("unknown version"));
@@ -141,7 +141,7 @@ TEST(DataWindow, UnreadableOrForeignFilesLeaveTheWindowAlone) {
     ASSERT_TRUE(ios::loadExecutableData(appOf("thin") + "orvanta"));
     ovtest::TempDir dir;
     ovtest::writeText(dir / "orvanta", "not an executable");
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     EXPECT_FALSE(ios::loadExecutableData(dir / "missing"));
     EXPECT_FALSE(ios::loadExecutableData(dir / "orvanta"));
     EXPECT_FALSE(ios::loadExecutableData(appOf("thin") + "title.png"));
@@ -151,7 +151,7 @@ TEST(DataWindow, UnreadableOrForeignFilesLeaveTheWindowAlone) {
 }
 
 TEST(DataWindow, EmptyAssetsFolderLooksForTheBareName) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     ios::setAssetsDir("");
     EXPECT_EQ(ios::g_assets, "");
     EXPECT_TRUE(log.contains("orvanta: game data: cannot read the original executable (orvanta)"));

@@ -124,7 +124,7 @@ TEST(FoundationFiles, ReadCopiesWhatTheFileHolds) {
 }
 
 TEST(FoundationLog, LongMessagesAreCutTo1023Characters) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     const std::string text(2000, 'x');
     NSLog("%s", text.c_str());
     NSLog("pause %d", 3);
@@ -141,7 +141,7 @@ bool acceptingHook(const char* url) {
 }
 
 TEST(FoundationUrl, HookThatAcceptsTheUrlOpensNothing) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     ios_setOpenURLHook(&acceptingHook);
     EXPECT_TRUE(UIApplication_openURL("http://example.invalid/orvanta"));
     ios_setOpenURLHook(nullptr);

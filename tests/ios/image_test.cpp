@@ -103,7 +103,7 @@ TEST(ImageFailures, MissingOrUndecodableFilesLeaveTheImageAlone) {
 }
 
 TEST(ImageFailures, HugePicturesAreRefusedWithALogLine) {
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     ios::ImageRGBA img;
     EXPECT_FALSE(ios::loadImage(fx("huge_cgbi.png"), img));
     EXPECT_FALSE(ios::loadImage(fx("huge_plain.png"), img));
@@ -121,7 +121,7 @@ TEST(ImageFailures, PicturesWithinTheSideLimitButTooManyPixelsAreRefused) {
         bytes[at + 2] = 8000 >> 8;
         bytes[at + 3] = 8000 & 0xFF;
     }
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     ios::ImageRGBA img;
     EXPECT_FALSE(ios::decodeImage(bytes.data(), bytes.size(), "wide.png", img));
     EXPECT_TRUE(log.contains("orvanta: image: wide.png is 8000 x 8000 pixels, more than the 8192 a side or "

@@ -36,7 +36,7 @@ TEST(AppleRandom, ProcessWideGeneratorStartsSeededWithOneAndReseeds) {
     auto expected = draws(1, 5);
     // Other tests in this process may have drawn already: reseeding with 1
     // must give the program-start sequence again.
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     ios_srandom(1);
     EXPECT_TRUE(log.contains("orvanta: srandom(1)"));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ios_random(), static_cast<long>(expected[i]));

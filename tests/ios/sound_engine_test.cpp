@@ -108,7 +108,7 @@ TEST_F(SoundEngine, UndecodableFilesReturnMinusOneAndSayWhy) {
     const std::string damaged = write("short.caf", makeCaf({1, 2}, shortData));
     const std::string text = write("text.caf", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
     const std::string missing = dir / "missing.caf";
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     unsigned id = 55;
     EXPECT_EQ(SoundEngine_LoadEffect(compressed.c_str(), &id), -1);
     EXPECT_EQ(SoundEngine_LoadEffect(damaged.c_str(), &id), -1);
@@ -128,7 +128,7 @@ TEST_F(SoundEngine, SoundsAreDecodedOnceAndShared) {
     CafSpec slow;
     slow.rate = 22050;
     const std::string path = write("slow.caf", makeCaf({1000, 2000, 3000}, slow));
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     unsigned a = 0, b = 0;
     ASSERT_EQ(SoundEngine_LoadEffect(path.c_str(), &a), 0);
     auto first = ios::sound::detail::cachedForTests(path);
@@ -144,7 +144,7 @@ TEST_F(SoundEngine, SoundsAreDecodedOnceAndShared) {
 
 TEST_F(SoundEngine, MusicSlotNumbersOutsideZeroToSixAreInvalid) {
     const std::string path = write("m.caf", iostest::constantCaf(10, 100));
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     for (int slot : {7, -1, -100, 1000}) {
         // Loading into a slot that does not exist does nothing and answers 0.
         EXPECT_EQ(SoundEngine_LoadBackgroundMusicTrack(path.c_str(), slot, 0, 0), 0) << slot;
@@ -169,7 +169,7 @@ TEST_F(SoundEngine, FailedMusicLoadLeavesASilentSlot) {
     ASSERT_EQ(SoundEngine_StartBackgroundMusic(2), 0);
     EXPECT_FLOAT_EQ(renderLeft(1)[0], 0.5f);
     // Loading a broken file replaces the sound: the slot exists but is silent.
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     const std::string missing = dir / "gone.caf";
     EXPECT_EQ(SoundEngine_LoadBackgroundMusicTrack(missing.c_str(), 2, 0, 1), -1);
     EXPECT_TRUE(log.contains("SoundEngine: cannot load " + missing));
@@ -259,7 +259,7 @@ TEST_F(SoundEngine, OpenAsksForTheChosenDevice) {
         EXPECT_FALSE(ios::sound::detail::streamOpenForTests());
     }
     // The list's ids are made up, so opening fails: logged, and false.
-    iostest::LogCapture log;
+    ovtest::LogCapture log;
     EXPECT_FALSE(SoundEngineExt_open("Twin"));
     EXPECT_EQ(ios::sound::detail::lastRequestedDeviceForTests(), 9003u);
     EXPECT_TRUE(log.contains("audio: "));

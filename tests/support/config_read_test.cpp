@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_testing.h"
+#include "log_capture.h"
 #include "support/config.h"
 #include "support/config_json.h"
 #include "support/fileio.h"
@@ -271,13 +272,13 @@ TEST(ConfigRead, FileTextsGiveTheirFieldsErrorsAndLogLines) {
         ovtest::writeText(file, k.text);
         ov::Config c;
         std::string error = "untouched";
-        cfgtest::LogCapture log;
+        ovtest::LogCapture log;
         const bool ok = c.load(file, &error);
         EXPECT_EQ(ok, k.ok);
         EXPECT_EQ(error, k.ok ? "untouched" : k.error);
         Lines expected;
         for (const auto& l : k.logs) expected.push_back(withPath(l, file));
-        EXPECT_EQ(log.lines, expected);
+        EXPECT_EQ(log.lines(), expected);
         EXPECT_EQ(c.version, 2);
         switch (k.raw) {
             case Raw::Empty: EXPECT_EQ(c.rawJson, ""); break;
@@ -342,10 +343,10 @@ TEST(ConfigRead, MissingAndUnreadableFilesDiffer) {
         c.rawJson = "{\"kept\": 1}";
         c.display.msaa = 16;
         std::string error;
-        cfgtest::LogCapture log;
+        ovtest::LogCapture log;
         EXPECT_FALSE(c.load(k.path, &error));
         EXPECT_EQ(error, k.error);
-        EXPECT_EQ(log.lines, k.logs);
+        EXPECT_EQ(log.lines(), k.logs);
         EXPECT_EQ(c.rawJson, "{\"kept\": 1}");
         EXPECT_EQ(c.display.msaa, 16);
         EXPECT_FALSE(c.load(k.path, nullptr));  // a null error pointer is fine
@@ -378,15 +379,15 @@ TEST(ConfigRead, TypedReadRule) {
     float f = 2.0f;
     std::string s = "y";
     {
-        cfgtest::LogCapture log;
+        ovtest::LogCapture log;
         readKey(notObject, "b", b);
         readKey(sec, "absent", i);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lines().empty());
         EXPECT_FALSE(b);
         EXPECT_EQ(i, 3);
     }
     {
-        cfgtest::LogCapture log;
+        ovtest::LogCapture log;
         readKey(sec, "b", f);  // true into a float: 1
         readKey(sec, "f", i);  // 0.5 into an int: 0
         readKey(sec, "i", b);  // a number into a bool: refused
@@ -396,7 +397,7 @@ TEST(ConfigRead, TypedReadRule) {
         EXPECT_EQ(i, 0);
         EXPECT_FALSE(b);
         EXPECT_EQ(s, "y");
-        EXPECT_EQ(log.lines, (Lines{bad("i"), bad("b"), bad("n")}));
+        EXPECT_EQ(log.lines(), (Lines{bad("i"), bad("b"), bad("n")}));
     }
 }
 

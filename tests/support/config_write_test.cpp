@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config_testing.h"
+#include "log_capture.h"
 #include "support/atomic_file.h"
 #include "support/config.h"
 #include "support/config_json.h"
@@ -139,11 +140,11 @@ TEST(ConfigWrite, DefaultsFromNothingGiveTheExactText) {
         SCOPED_TRACE(base);
         ov::Config c;
         c.rawJson = base;
-        cfgtest::LogCapture log;
+        ovtest::LogCapture log;
         ASSERT_TRUE(c.save(file));
         EXPECT_EQ(ovtest::readText(file), kDefaultText);
         EXPECT_EQ(c.rawJson, kDefaultText);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lines().empty());
         EXPECT_FALSE(ov::fileExists(file + ".tmp"));
     }
 }
@@ -363,13 +364,13 @@ TEST(ConfigWrite, FailedSavesLeaveTheTargetAndRawJson) {
         ASSERT_TRUE(c.load(target));
         c.display.msaa = 2;
         k.arrange(target);
-        cfgtest::LogCapture log;
+        ovtest::LogCapture log;
         const bool ok = c.save(target);
         k.restore();
         EXPECT_FALSE(ok);
         std::string line = k.log;
         line.replace(line.find("%F"), 2, target);
-        EXPECT_EQ(log.lines, Lines{line});
+        EXPECT_EQ(log.lines(), Lines{line});
         EXPECT_EQ(ovtest::readText(target), old);
         EXPECT_EQ(c.rawJson, old);
     }
@@ -377,9 +378,9 @@ TEST(ConfigWrite, FailedSavesLeaveTheTargetAndRawJson) {
     // A folder that does not exist: the temporary file cannot be opened.
     const std::string nowhere = tmp / "no/such/config.json";
     ov::Config c;
-    cfgtest::LogCapture log;
+    ovtest::LogCapture log;
     EXPECT_FALSE(c.save(nowhere));
-    EXPECT_EQ(log.lines, Lines{"config: cannot write " + nowhere + ".tmp"});
+    EXPECT_EQ(log.lines(), Lines{"config: cannot write " + nowhere + ".tmp"});
     EXPECT_TRUE(c.rawJson.empty());
 }
 

@@ -153,8 +153,9 @@ uint64_t trailer(const Bytes& b, TrailerField f) {
     return v;
 }
 
-// ["ab", 5, {"k": true}]: a small valid file for the damage tables.
-Bytes smallBinary() {
+// ["ab", 5, {"k": true}]: a small valid file for the damage tables, as objects
+// so a case can replace one of them.
+BinPlist smallBinaryObjects() {
     BinPlist p;
     p.add(container(0xA, {1, 2, 3}));
     p.add(ascii("ab"));
@@ -162,8 +163,10 @@ Bytes smallBinary() {
     p.add(container(0xD, {4, 5}));
     p.add(ascii("k"));
     p.add({0x09});
-    return p.build();
+    return p;
 }
+
+Bytes smallBinary() { return smallBinaryObjects().build(); }
 
 // ---------------------------------------------------------------------------------------
 // Files from Python's plistlib.
@@ -386,13 +389,7 @@ TEST(PlistBinary, DamagedObjects) {
 
     // Each case patches one object of smallBinary() (offsets: object 1 is "ab" at 12).
     auto withObject = [](size_t index, Bytes obj) {
-        BinPlist p;
-        p.add(container(0xA, {1, 2, 3}));
-        p.add(ascii("ab"));
-        p.add({0x10, 5});
-        p.add(container(0xD, {4, 5}));
-        p.add(ascii("k"));
-        p.add({0x09});
+        BinPlist p = smallBinaryObjects();
         p.objects[index] = std::move(obj);
         return p.build();
     };

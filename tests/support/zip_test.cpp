@@ -131,8 +131,8 @@ TEST(Inflate, DecodesABatteryOfZlibStreams) {
     size_t pos = 0;
     int count = 0;
     while (pos + 8 <= all.size()) {
-        const uint32_t rawLen = ov::zipfmt::le32(&all[pos]);
-        const uint32_t packedLen = ov::zipfmt::le32(&all[pos + 4]);
+        const uint32_t rawLen = ov::le32(&all[pos]);
+        const uint32_t packedLen = ov::le32(&all[pos + 4]);
         pos += 8;
         ASSERT_LE(uint64_t(rawLen) + packedLen, all.size() - pos);
         const Bytes raw(all.begin() + pos, all.begin() + pos + rawLen);
