@@ -2,6 +2,7 @@
 // encryption mark of the executable.
 #include "import/check_internal.h"
 #include "import/text_util.h"
+#include "support/byte_order.h"
 
 namespace ov {
 
@@ -36,17 +37,6 @@ void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable) {
                 " from the known version: " + listSome(c.differingNames, 5) +
                 ". It may be another release or a modified copy. You can import anyway.";
 }
-
-namespace {
-
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-uint32_t be32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-}  // namespace
 
 int32_t sliceCryptId(const uint8_t* data, size_t size) {
     if (size < 28) return -1;

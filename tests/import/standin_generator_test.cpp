@@ -9,6 +9,7 @@
 
 #include "import/manifest.h"
 #include "standin.h"
+#include "support/byte_order.h"
 #include "support/inflate.h"
 #include "support/macho.h"
 #include "support/zip.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+using ov::be32;
 
 // The phone's form keeps only the raw deflate stream (no zlib header, no
 // checksum): stb's decoder gives up at such a stream's last bits, so its
