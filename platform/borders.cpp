@@ -9,6 +9,7 @@
 
 #include "platform/fps_counter.h"
 #include "platform/gl_fbo.h"
+#include "platform/platform.h"
 #include "platform/present_draw.h"
 #include "platform/state.h"
 #include "platform/targets.h"
@@ -16,11 +17,6 @@
 namespace plat {
 
 namespace {
-
-double counterSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
 
 void unitQuad() {
     glBegin(GL_QUADS);
@@ -60,7 +56,7 @@ std::vector<BorderStar> buildBorderStars() {
 
 void drawStarBorders(int W, int H) {
     static const std::vector<BorderStar> stars = buildBorderStars();
-    const double t = std::fmod(counterSeconds(), 10000.0);
+    const double t = std::fmod(nowSeconds(), 10000.0);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -143,7 +139,7 @@ void drawBlurBorder(int W, int H) {
 
 void drawFps(int W, int H) {
     static FpsCounter counter;
-    counter.tick(counterSeconds());
+    counter.tick(nowSeconds());
     const std::vector<QuadF> quads = fpsQuads(fpsText(counter.shown()), H);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);

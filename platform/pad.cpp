@@ -1,7 +1,6 @@
 #include "platform/pad.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/events.h"
@@ -67,7 +66,6 @@ void readPad(input::PadState& pad, double dt) {
     if (!SDL_GetGamepadSensorData(g_pad, SDL_SENSOR_ACCEL, a, 3)) return;
     // Before its first report a sensor reads exactly zero: that is no gravity.
     if (a[0] == 0 && a[1] == 0 && a[2] == 0) return;
-    if (!std::isfinite(a[0]) || !std::isfinite(a[1]) || !std::isfinite(a[2])) return;
     // The way the player holds the phone is the configured orientation, not
     // the one the game currently shows.
     float phone[3];

@@ -84,17 +84,27 @@ bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, i
 
 }  // namespace detail
 
+namespace {
+
+// W x H RGBA bytes of the read framebuffer, rows packed without padding; the
+// caller's pack alignment is left as it was.
+void readPixelsRGBA(int W, int H, unsigned char* out) {
+    GLint pack = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ALIGNMENT, pack);
+}
+
+}  // namespace
+
 bool readFrame(std::vector<unsigned char>& rgba, int& w, int& h, bool downscale) {
     const int W = targetWidth(), H = targetHeight();
     std::vector<unsigned char> raw(static_cast<size_t>(W) * H * 4);
     if (g_fbo) {
         resolve();
         pBindFramebuffer(GL_READ_FRAMEBUFFER, g_resolveFbo);
-        GLint pack = 4;
-        glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, pack);
+        readPixelsRGBA(W, H, raw.data());
         pBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
     }
     detail::downscaleFlip(raw, W, H, downscale ? g_scale : 1, rgba, w, h);
@@ -117,11 +127,7 @@ bool saveWindowPNG(const std::string& path, std::string* error) {
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
         pBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
-        GLint pack = 4;
-        glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, pack);
+        readPixelsRGBA(W, H, raw.data());
         pBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
     std::vector<unsigned char> rgba;

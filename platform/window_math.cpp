@@ -52,7 +52,10 @@ int maxScaleFor(const GpuLimits& limits, int scale) {
     if (limits.maxRenderbufferSize > 0) limit = limits.maxRenderbufferSize;
     if (limits.maxTextureSize > 0)
         limit = limit > 0 ? std::min(limit, limits.maxTextureSize) : limits.maxTextureSize;
-    if (limit <= 0) return scale;
+    // A driver that does not answer still cannot make a target of 320s x 480s
+    // for any scale a hand-edited setting holds (the sides would not even fit
+    // an int): assume the 16384-pixel limit of today's desktop GPUs.
+    if (limit <= 0) return std::clamp(scale, 1, kMaxUnknownLimitScale);
     // The taller side is 480s in every orientation (the frame is always portrait).
     return std::max(1, std::min(scale, limit / kDeviceH));
 }

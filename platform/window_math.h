@@ -45,8 +45,9 @@ struct RenderChoice {
     int wantedScale = 1;
 };
 
-// Largest scale whose 320s x 480s target fits the limits (at least 1), or
-// `scale` unchanged when no size limit is known.
+// Largest scale whose 320s x 480s target fits the limits (at least 1). When
+// no size limit is known, `scale` capped at kMaxUnknownLimitScale.
+inline constexpr int kMaxUnknownLimitScale = 16384 / kDeviceH;  // 34
 int maxScaleFor(const GpuLimits& limits, int scale);
 
 // Scale and samples for the targets: "original" render is scale 1 without

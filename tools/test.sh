@@ -56,6 +56,17 @@ tsan_tests() {
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan -R "$TSAN_TESTS" -j "$JOBS" --output-on-failure --timeout 600
 }
+# Coverage-guided fuzzing of every parser of outside input (tests/fuzz), a
+# bounded time per target over the seed corpora; any crash, leak, timeout or
+# out-of-memory fails the stage.
+fuzz_build() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF >/dev/null &&
+  cmake --build build-fuzz -j "$JOBS" --target ov_fuzz
+}
+fuzz_run() {
+  tests/fuzz/run.sh build-fuzz 20 "$JOBS"
+}
 windows_build() {
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" -DORVANTA_BENCH=OFF >/dev/null &&
@@ -78,6 +89,8 @@ stage asan-build asan_build
 stage asan-tests asan_tests
 stage tsan-build tsan_build
 stage tsan-tests tsan_tests
+stage fuzz-build fuzz_build
+stage fuzz-run fuzz_run
 stage windows-build windows_build
 stage windows-tests windows_tests
 

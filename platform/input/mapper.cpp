@@ -12,6 +12,7 @@ namespace {
 constexpr double kTick = 1.0 / 60.0;
 constexpr double kMaxBacklog = 0.05;  // at most three ticks per pass after a stall
 constexpr float kCentreX = 160, kCentreY = 240;
+constexpr float kMaxSpinSensitivity = 100.0f;
 
 void emit(Output& out, int32_t phase, int32_t id, float x, float y) {
     out.touches.push_back(TouchEvent{phase, id, x, y});
@@ -35,7 +36,10 @@ void InputMapper::configure(const ov::InputCfg& cfg) {
 }
 
 float InputMapper::spinSensitivity() const {
-    return std::max(cfg_.gamepad.spin_sensitivity, 0.05f);
+    // The top only stops a hand-edited setting from overflowing the spin
+    // finger's steps into infinite or NaN touches: at 100 one tick already
+    // crosses the screen many times over.
+    return std::clamp(cfg_.gamepad.spin_sensitivity, 0.05f, kMaxSpinSensitivity);
 }
 
 void InputMapper::shape(float x, float y, float& ox, float& oy) const {
@@ -114,9 +118,12 @@ void InputMapper::update(const PadState& pad, Orient o, double dt, Output& out) 
         if (g.invert_x) sx = -sx;
         if (g.invert_y) sy = -sy;
         if (sx != 0 || sy != 0) {
-            float w = float(std::max(g.pointer_speed, 0.05f) * 270.0 * dt);
+            // In double: a huge pointer_speed must push the pointer to the edge,
+            // not make an infinite step whose zero axis turns into NaN.
+            const double w = std::max(g.pointer_speed, 0.05f) * 270.0 * dt;
             float dx, dy;
-            screenToDevice(o, sx * w, sy * w, dx, dy);
+            screenToDevice(o, float(std::clamp(sx * w, -1e6, 1e6)), float(std::clamp(sy * w, -1e6, 1e6)),
+                           dx, dy);
             ptrX_ = clampX(ptrX_ + dx);
             ptrY_ = clampY(ptrY_ + dy);
             if (pressed_) emit(out, kTouchMoved, kFingerPointer, ptrX_, ptrY_);

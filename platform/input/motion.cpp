@@ -21,6 +21,10 @@ void padAccelToPhone(const float* a, Orient o, float sensitivity, float* out) {
 }
 
 void AccelFilter::add(const float* reading, double dt) {
+    // An extreme motion_sensitivity turns the angle into infinity and the
+    // reading into NaN; one such value would stay in the filter for good.
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(reading[i])) return;
     if (!valid) {
         for (int i = 0; i < 3; ++i) value[i] = reading[i];
         valid = true;

@@ -13,7 +13,8 @@ namespace plat::input {
 void padAccelToPhone(const float* accel, Orient o, float sensitivity, float* out);
 
 // Low-pass filter of the phone gravity with a time constant of 0.15 s. The
-// first reading after a reset is taken as it is.
+// first reading after a reset is taken as it is; a reading that is not finite
+// is ignored.
 struct AccelFilter {
     float value[3] = {0, 0, 0};
     bool valid = false;

@@ -19,6 +19,11 @@ static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCA
 #define STBI_REALLOC(p, newsz) ov_stbi_realloc(p, newsz)
 #define STBI_FREE(p) free(p)
 
+/* This version's PNM reader converts 16-bit samples to the requested channel
+ * count as if they were 8-bit and then reads past that buffer. Nothing the
+ * programs load is a PNM file, so the format is left out. */
+#define STBI_NO_PNM
+
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"

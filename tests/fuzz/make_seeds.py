@@ -131,8 +131,6 @@ def image_seeds():
     seeds["rgb.bmp"] = (b"BM" + struct.pack("<IHHI", 54 + len(bmp_rows), 0, 0, 54)
                         + struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 24, 0, len(bmp_rows), 2835, 2835, 0, 0)
                         + bmp_rows)
-    seeds["rgb.ppm"] = b"P6\n2 2\n255\n" + pixels
-    seeds["grey.pgm"] = b"P5 2 2 255 " + bytes([0, 85, 170, 255])
     seeds["rgb.tga"] = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 2, 2, 24, 0) + pixels
     seeds["rle.tga"] = (struct.pack("<BBBHHBHHHHBB", 0, 0, 10, 0, 0, 0, 0, 0, 2, 2, 24, 0)
                         + bytes([0x81, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9]))

@@ -1,12 +1,12 @@
 // The OpenGL ES 1 shims at render scales above 1, and as plain calls where the
-// platform never started (the launcher).
+// platform never started (the launcher). The enhancement settings and the link
+// without the window are tested in gles/.
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/gles/enhancements.h"
 #include "platform/gles/render_scale.h"
 #include "platform/gles/shims.h"
 #include "platform/platform.h"
@@ -175,42 +175,6 @@ TEST(GlesShims, WithoutThePlatformTheyArePlainCalls) {
     SDL_GL_DestroyContext(gl);
     SDL_DestroyWindow(win);
     SDL_Quit();
-}
-
-TEST(GlesEnhancements, DefaultsUntilPublished) {
-    // As the launcher sees them: nothing published (this test puts them back).
-    const ov::EnhancementsCfg defaults;
-    EXPECT_EQ(enh().preset, "original");
-    EXPECT_FALSE(enh().reduce_flashing);
-    EXPECT_FALSE(enh().high_contrast_meteors);
-    EXPECT_FALSE(enh().infinite_life);
-    EXPECT_FALSE(enh().show_touches);
-    EXPECT_EQ(enh().start_level, 1);
-    EXPECT_EQ(enh().fixed_seed, 0);
-    ov::EnhancementsCfg e;
-    e.preset = "custom";
-    e.reduce_flashing = true;
-    e.high_contrast_meteors = true;
-    e.infinite_life = true;
-    e.start_level = 7;
-    e.slow_motion = true;
-    e.fix_button_hitbox = true;
-    e.fix_star_twinkle = true;
-    e.dev_options = true;
-    e.show_touches = true;
-    e.fixed_seed = 1234;
-    e.photosensitivity_notice_shown = true;
-    setEnhancements(e);
-    const ov::EnhancementsCfg& got = enh();
-    EXPECT_EQ(got.preset, "custom");
-    EXPECT_TRUE(got.reduce_flashing && got.high_contrast_meteors && got.infinite_life && got.slow_motion &&
-                got.fix_button_hitbox && got.fix_star_twinkle && got.dev_options && got.show_touches &&
-                got.photosensitivity_notice_shown);
-    EXPECT_EQ(got.start_level, 7);
-    EXPECT_EQ(got.fixed_seed, 1234);
-    setEnhancements(defaults);
-    EXPECT_EQ(enh().preset, "original");
-    EXPECT_FALSE(enh().show_touches);
 }
 
 }  // namespace

@@ -146,6 +146,31 @@ TEST(AccelFilter, FirstReadingThenLowPass) {
     EXPECT_FLOAT_EQ(f.value[1], -2);
 }
 
+// A hand-edited motion_sensitivity at the float limit makes the converted
+// reading NaN; the filter must keep its last good value instead of passing NaN
+// gravity to the game for the rest of the run.
+TEST(AccelFilter, ReadingsThatAreNotFiniteAreIgnored) {
+    const float tilted[3] = {9.5f, 2.0f, 0};  // an angle above 1 rad: times FLT_MAX overflows
+    float phone[3];
+    padAccelToPhone(tilted, Orient::Landscape, std::numeric_limits<float>::max(), phone);
+    ASSERT_FALSE(std::isfinite(phone[0]) && std::isfinite(phone[1]));
+
+    AccelFilter f;
+    f.add(phone, 0.1);
+    EXPECT_FALSE(f.valid);
+    const float good[3] = {0.5f, -0.5f, 0};
+    f.add(good, 0.1);
+    ASSERT_TRUE(f.valid);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float bad[][3] = {{inf, 0, 0}, {0, -inf, 0}, {0, 0, std::nanf("")}};
+    for (const auto& b : bad) {
+        f.add(b, 0.1);
+        EXPECT_FLOAT_EQ(f.value[0], 0.5f);
+        EXPECT_FLOAT_EQ(f.value[1], -0.5f);
+        EXPECT_FLOAT_EQ(f.value[2], 0);
+    }
+}
+
 struct RumbleCase {
     float strength, k;
     int want;

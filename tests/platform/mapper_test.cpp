@@ -4,6 +4,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/input/mapper.h"
@@ -147,6 +149,37 @@ TEST_F(Mapper, PointerSpeedOneInLandscapeMovesAlongDeviceY) {
     EXPECT_FLOAT_EQ(m.pointerY(), 479);  // stops at the edge
     EXPECT_TRUE(touches.empty());        // moving without a press touches nothing
     EXPECT_EQ(m.pointerIdle(), 0.0);
+}
+
+// Hand-edited settings at the float limit (config.json saturates larger
+// numbers to it) must still give touches the game can use: NaN or infinite
+// positions would end up in the core's rotation and in the save.
+TEST_F(Mapper, ExtremeSpeedSettingsKeepTouchesFinite) {
+    cfg.gamepad.pointer_speed = std::numeric_limits<float>::max();
+    cfg.gamepad.spin_sensitivity = std::numeric_limits<float>::max();
+    reconfigure();
+    button(SDL_GAMEPAD_BUTTON_SOUTH, true);  // touch: the pointer drags
+    pad.axes[SDL_GAMEPAD_AXIS_LEFTX] = 1.0f;
+    for (int i = 0; i < 3; ++i) step(kTick, Orient::Landscape);
+    EXPECT_FLOAT_EQ(m.pointerX(), 160);
+    EXPECT_FLOAT_EQ(m.pointerY(), 479);  // straight to the edge
+    button(SDL_GAMEPAD_BUTTON_SOUTH, false);
+    pad.axes[SDL_GAMEPAD_AXIS_LEFTX] = 0;
+    step(kTick, Orient::Landscape);
+
+    pad.axes[SDL_GAMEPAD_AXIS_RIGHTX] = 1.0f;  // a stick spin with a fling
+    for (int i = 0; i < 5; ++i) step(kTick, Orient::Landscape);
+    pad.axes[SDL_GAMEPAD_AXIS_RIGHTX] = 0;
+    for (int i = 0; i < 10; ++i) step(kTick, Orient::Landscape);
+    key(SDLK_UP, true, Orient::Landscape);  // and a key swipe
+    for (int i = 0; i < 10; ++i) step(kTick, Orient::Landscape);
+
+    ASSERT_EQ(finger(7).size(), 14u);  // 1 + 5 + 1, then 1 + 5 + 1
+    ASSERT_FALSE(finger(0).empty());
+    for (const TouchEvent& t : touches) {
+        EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y))
+            << "finger " << t.id << " phase " << t.phase << " at " << t.x << "," << t.y;
+    }
 }
 
 struct PointerCase {

@@ -110,6 +110,8 @@ TEST(RenderScale, ChoiceAndLimits) {
         {"texture limit is the smaller one", "hd", 100, 4, {4, 16384, 4096}, 8, 4, true},
         {"limit below one frame still gives scale 1", "hd", 5, 4, {4, 256, 256}, 1, 4, true},
         {"unknown size limits leave the scale alone", "hd", 12, 4, {4, 0, 0}, 12, 4, false},
+        // 320s would overflow an int: still a target a GPU can make.
+        {"unknown size limits cap an absurd scale", "hd", 2000000000, 4, {4, 0, 0}, 34, 4, true},
     };
     for (const auto& c : cases) {
         ov::DisplayCfg d;

@@ -1,5 +1,6 @@
-// stb_image sizes its buffers from what a picture claims; the support library
-// caps every single buffer it may ask for (stb_image_impl.c).
+// How the support library builds stb_image (stb_image_impl.c): every single
+// buffer it may ask for is capped, as it sizes them from what a picture claims,
+// and the PNM reader, which reads past its buffer on 16-bit files, is left out.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -108,6 +109,11 @@ TEST(StbLimits, TheBombShapeDecodesWhenItsSizeFitsThePicture) {
     // 259 zero bytes are exactly the rows of a 9 x 7 picture (filter byte plus
     // 36 bytes each), so the test above fails for its size alone.
     EXPECT_EQ(failureOf(pictureWithData(9, 7, zlibBomb(1))), "decoded");
+}
+
+TEST(StbFormats, PnmIsLeftOut) {
+    const std::string ppm = "P6\n1 1\n255\n\x10\x20\x30";
+    EXPECT_NE(failureOf(std::vector<uint8_t>(ppm.begin(), ppm.end())), "decoded");
 }
 
 }  // namespace
