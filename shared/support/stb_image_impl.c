@@ -33,7 +33,20 @@ static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCA
 #pragma GCC diagnostic ignored "-Wtype-limits"
 #endif
 
+/* When the first image-data chunk of a PNG is empty, the reader adds 0 to a
+ * null pointer and copies 0 bytes to it: undefined behaviour on paper that
+ * the sanitizer builds stop on, harmless in practice. Only those two checks
+ * are exempted, and only for stb_image's code. */
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow", "nonnull-attribute"))), \
+                             apply_to = function)
+#endif
+
 #include <stb_image.h>
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic pop

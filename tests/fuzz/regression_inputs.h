@@ -3,6 +3,7 @@
 // (tests/fuzz/regressions/<target>/), sorted; none when the folder is missing.
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +18,9 @@ struct Target {
     const char* name;
     Body body;
 };
+
+// Names the target in test listings instead of dumping its bytes.
+inline void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
 inline std::vector<std::string> regressionInputs(const std::string& target) {
     const std::string folder = ovtest::sourceDir() + "tests/fuzz/regressions/" + target;

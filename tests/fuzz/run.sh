@@ -18,7 +18,9 @@ WORK="$BUILD/fuzz/work"
 SEEDS="$BUILD/fuzz/seeds"
 [ -f "$SEEDS/stamp" ] || { echo "fuzz: no seed corpora in $SEEDS (build the ov_fuzz target)"; exit 1; }
 
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
+# A small quarantine keeps freed memory from counting against the memory limit,
+# which is there to catch what the parsers hold.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_one() {  # run_one <target>: exit status of the fuzzer, log in $WORK/<target>.log
@@ -47,10 +49,10 @@ failed=()
 for name in "${TARGETS[@]}"; do
   log="$WORK/$name.log"
   rc=$(cat "$WORK/$name.rc" 2>/dev/null || echo 1)
-  stat() { grep -E "^stat::$1:" "$log" | awk '{print $2}' | tail -n1; }
+  stat_of() { grep -E "^stat::$1:" "$log" | awk '{print $2}' | tail -n1; }
   printf 'fuzz: %-8s %s  %s runs, %s exec/s, %s new inputs, peak %s MB\n' "$name" \
-    "$([ "$rc" = 0 ] && echo ok || echo FAILED)" "$(stat number_of_executed_units)" \
-    "$(stat average_exec_per_sec)" "$(stat new_units_added)" "$(stat peak_rss_mb)"
+    "$([ "$rc" = 0 ] && echo ok || echo FAILED)" "$(stat_of number_of_executed_units)" \
+    "$(stat_of average_exec_per_sec)" "$(stat_of new_units_added)" "$(stat_of peak_rss_mb)"
   if [ "$rc" != 0 ]; then
     failed+=("$name")
     echo "---- $log (last 60 lines)"
