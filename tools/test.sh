@@ -74,7 +74,10 @@ windows_build() {
 }
 windows_tests() {
   local prefix; prefix=$(mktemp -d)
+  # The first start builds the prefix in the background; tests that open GL
+  # windows fail until it is complete, so wait for its server to finish.
   WINEDEBUG=-all WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
+  WINEDEBUG=-all WINEPREFIX="$prefix" wineserver -w
   WINEDEBUG=-all WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600
   local rc=$?
