@@ -4,14 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "support/byte_order.h"
+
 namespace ov::digest {
 
 inline uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 inline uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-
-inline uint32_t loadBe32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
 
 inline void storeBe32(unsigned char* p, uint32_t v) {
     p[0] = static_cast<unsigned char>(v >> 24);

@@ -4,7 +4,7 @@
 
 namespace ov {
 
-using digest::loadBe32;
+using ov::be32;
 using digest::rotl;
 
 Sha1::Sha1() : state_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u}, buffer_{} {}
@@ -33,7 +33,7 @@ std::string Sha1::hexOf(const void* data, size_t length) {
 void Sha1::block(const unsigned char* p) {
     // The 80-word schedule is kept as a rolling window of 16 words.
     uint32_t w[16];
-    for (int t = 0; t < 16; ++t) w[t] = loadBe32(p + 4 * t);
+    for (int t = 0; t < 16; ++t) w[t] = be32(p + 4 * t);
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
 
 #define OV_SHA1_W(t) \

@@ -4,7 +4,7 @@
 
 namespace ov {
 
-using digest::loadBe32;
+using ov::be32;
 using digest::rotr;
 
 namespace {
@@ -57,7 +57,7 @@ std::string Sha256::hexOf(const void* data, size_t length) {
 
 void Sha256::block(const unsigned char* p) {
     uint32_t w[64];
-    for (int t = 0; t < 16; ++t) w[t] = loadBe32(p + 4 * t);
+    for (int t = 0; t < 16; ++t) w[t] = be32(p + 4 * t);
     for (int t = 16; t < 64; ++t)
         w[t] = smallSigma1(w[t - 2]) + w[t - 7] + smallSigma0(w[t - 15]) + w[t - 16];
 
