@@ -72,16 +72,28 @@ windows_build() {
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" -DORVANTA_BENCH=OFF >/dev/null &&
   cmake --build build-win -j "$JOBS"
 }
-windows_tests() {
-  local prefix; prefix=$(mktemp -d)
+# Runs inside the stage's X display, so wine's desktop belongs to it.
+windows_tests_in_display() {
   # The first start builds the prefix in the background; tests that open GL
   # windows fail until it is complete, so wait for its server to finish.
-  WINEDEBUG=-all WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
-  WINEDEBUG=-all WINEPREFIX="$prefix" wineserver -w
-  WINEDEBUG=-all WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600
+  wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -w
+  # A wine server or service started by the first test program would inherit
+  # that program's output pipe, and ctest would wait for the pipe until every
+  # other program had ended. Start them here, away from every pipe, and keep
+  # them for the whole stage.
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+  ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600
   local rc=$?
-  WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1
+  return $rc
+}
+windows_tests() {
+  local prefix; prefix=$(mktemp -d)
+  WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -c "$(declare -f windows_tests_in_display); windows_tests_in_display"
+  local rc=$?
   rm -rf "$prefix"
   return $rc
 }

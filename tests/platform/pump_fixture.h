@@ -30,6 +30,9 @@ protected:
 #ifndef _WIN32
         SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
 #endif
+        // Test programs run side by side on one display, so this window may not
+        // have the focus; SDL would then drop the controller's events.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD);
         ASSERT_TRUE(started) << SDL_GetError();
         plat::g_cfg = cfg;
