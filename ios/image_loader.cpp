@@ -31,9 +31,15 @@ bool decodePhonePng(const png::ChunkScan& scan, ImageRGBA& image) {
     if (scan.colorType != 6 || scan.interlace != 0 || scan.width == 0 || scan.height == 0) return false;
     const uint64_t need = png::filteredSize(scan.width, scan.height);
     std::vector<uint8_t> raw;
-    if (!ov::inflateRaw(scan.idat.data(), scan.idat.size(), raw, static_cast<size_t>(need)) ||
-        raw.size() < need)
-        return false;
+    // Some encoders leave bytes after the last row. They cannot fit a buffer of
+    // the exact size, so such a stream gets a second try with room for as much
+    // again; handing it to stb_image instead would premultiply the stored,
+    // already premultiplied colour a second time. (The size limits keep twice
+    // the picture well inside the decoder's int.)
+    const auto inflated = [&](uint64_t room) {
+        return ov::inflateRaw(scan.idat.data(), scan.idat.size(), raw, static_cast<size_t>(room));
+    };
+    if (!(inflated(need) || inflated(2 * need)) || raw.size() < need) return false;
     std::vector<uint8_t> pixels;
     png::unfilterRGBA(raw.data(), scan.width, scan.height, pixels);
     png::swapBlueRed(pixels);

@@ -57,7 +57,7 @@ void searchRoot(const std::string& root, Judge& judge) {
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code e;
         const fs::file_status ls = it->symlink_status(e);
-        if (e || !fs::is_directory(ls)) continue;
+        if (e || !fs::is_directory(ls) || isLink(*it)) continue;
         if (matchingChild(fromFsPath(it->path().filename()))) scanDir(fromFsPath(it->path()), 1, state);
     }
     rank(state.found);

@@ -10,6 +10,10 @@
 #include "import/text_util.h"
 #include "support/fileio.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace ov {
@@ -22,6 +26,24 @@ bool skippedFolderName(const std::string& name) {
 }
 
 }  // namespace
+
+bool isLink(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (fs::is_symlink(entry.symlink_status(ec))) return true;
+#ifdef _WIN32
+    WIN32_FIND_DATAW data;
+    const HANDLE found = FindFirstFileW(entry.path().c_str(), &data);
+    if (found == INVALID_HANDLE_VALUE) return false;
+    FindClose(found);
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    // Cloud placeholders and deduplicated files are reparse points that hold
+    // their own content; links and junctions carry a name-surrogate tag. Some
+    // file systems (wine's view of POSIX links) report no tag at all.
+    return data.dwReserved0 == 0 || IsReparseTagNameSurrogate(data.dwReserved0);
+#else
+    return false;
+#endif
+}
 
 void scanDir(const std::string& folder, int depth, ScanState& state) {
     if (++state.visited > kScanVisitCap) return;
@@ -45,7 +67,7 @@ void scanDir(const std::string& folder, int depth, ScanState& state) {
     for (const fs::directory_entry& entry : entries) {
         std::error_code e;
         const fs::file_status ls = entry.symlink_status(e);
-        if (e || fs::is_symlink(ls)) continue;
+        if (e || isLink(entry)) continue;
         const std::string path = fromFsPath(entry.path());
         const std::string ext = extOf(path);
         if (fs::is_regular_file(ls)) {

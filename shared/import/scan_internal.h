@@ -1,5 +1,6 @@
 #pragma once
 // The pieces of the searches, internal to the import module.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ void scanDir(const std::string& folder, int depth, ScanState& state);
 // Scores each candidate (game's bundle id 100, name with the game's word 10,
 // archive 1) and sorts them, higher first, keeping the order of equal scores.
 void rank(std::vector<Candidate>& candidates);
+
+// An entry the searches never go through: a symbolic link, and on Windows also
+// a junction or another reparse point that stands for something elsewhere
+// (the standard library reports those as plain files and folders there).
+bool isLink(const std::filesystem::directory_entry& entry);
 
 // CFBundleIdentifier of a copy's Info.plist; empty when it cannot be read.
 std::string peekBundleId(const std::string& path);

@@ -148,9 +148,10 @@ public:
     // restoring defaults: keys the file lacks leave their fields as they are.
     // Returns true for a JSON object of version 1 (migrated) or 2. On failure
     // `error` (may be null) gets "missing" when no file exists at the path, or
-    // "invalid" when the file exists but is not usable: not a JSON object, or
-    // present but unreadable right now (a caller must not replace a file it
-    // could not read). On success `error` is left alone.
+    // "invalid" when the file exists but is not usable: not a JSON object,
+    // larger than any settings file (config_json::kMaxTextBytes), or present
+    // but unreadable right now (a caller must not replace a file it could not
+    // read). On success `error` is left alone.
     bool load(const std::string& path = "", std::string* error = nullptr);
 
     // Writes every field into rawJson's text and replaces `path` (empty:

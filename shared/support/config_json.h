@@ -4,6 +4,7 @@
 // and the text that a save writes. Config::load and Config::save
 // (config_file.cpp) wrap these with the file reads and the atomic replace.
 // Every log line goes through SDL_Log with the prefix "config: ".
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,12 @@ using Json = nlohmann::json;
 // JSON value recurse once per level, so an unbounded depth in a hand-edited or
 // damaged file could exhaust the stack at the next save.
 inline constexpr int kMaxDepth = 256;
+
+// A settings file is a few kilobytes, and its parsed form takes many times its
+// size in memory. A file larger than this (damaged, or not a settings file at
+// all, such as a device or a pipe that never ends) is refused before it is
+// read whole.
+inline constexpr size_t kMaxTextBytes = size_t(1) << 20;
 
 // Strict JSON (no comments, nothing but white space after the value), never
 // throwing. Gives a discarded value on any syntax error or on nesting deeper
@@ -37,10 +44,10 @@ Json parseText(const std::string& text);
 //   float:  a number, to the nearest float (saturated at +-FLT_MAX so the next
 //           save never writes an infinity); true/false give 1/0.
 //   string: a string only.
-void readKey(const Json& sec, const char* key, bool& field);
-void readKey(const Json& sec, const char* key, int32_t& field);
-void readKey(const Json& sec, const char* key, float& field);
-void readKey(const Json& sec, const char* key, std::string& field);
+void rd(const Json& sec, const char* key, bool& field);
+void rd(const Json& sec, const char* key, int32_t& field);
+void rd(const Json& sec, const char* key, float& field);
+void rd(const Json& sec, const char* key, std::string& field);
 
 // Every string member of the object `sec[key]` sets the entry of that name;
 // members of other types are skipped without a message; entries the file

@@ -7,33 +7,33 @@ namespace ov::config_json {
 
 bool isVersion1(const Json& top) {
     int32_t version = 1;
-    readKey(top, "version", version);
+    rd(top, "version", version);
     return version <= 1 && !(top.is_object() && top.contains("display"));
 }
 
 void migrateVersion1(const Json& top, Config& cfg) {
-    readKey(top, "windowMode", cfg.display.mode);
+    rd(top, "windowMode", cfg.display.mode);
     // Version 1 had a single full-screen mode, which was a desktop-sized window.
     if (cfg.display.mode == "fullscreen") cfg.display.mode = "borderless";
-    readKey(top, "windowScale", cfg.display.window_scale);
-    readKey(top, "renderMode", cfg.display.render);
-    readKey(top, "renderScale", cfg.display.render_scale);
-    readKey(top, "msaa", cfg.display.msaa);
-    readKey(top, "filter", cfg.display.filter);
-    readKey(top, "integerScaling", cfg.display.integer_scaling);
-    readKey(top, "vsync", cfg.display.vsync);
-    readKey(top, "orientation", cfg.game.orientation);
-    readKey(top, "masterVolume", cfg.audio.master);
-    readKey(top, "musicVolume", cfg.audio.music);
-    readKey(top, "sfxVolume", cfg.audio.sfx);
-    readKey(top, "muteInBackground", cfg.audio.mute_in_background);
-    readKey(top, "pauseInBackground", cfg.game.pause_in_background);
-    readKey(top, "audioDevice", cfg.audio.device);
-    readKey(top, "wheelPinchStep", cfg.input.wheel_pinch_step);
-    readKey(top, "gamepad", cfg.input.gamepad.enabled);
-    readKey(top, "webButton", cfg.game.web_button);
-    readKey(top, "assetsDir", cfg.game.assets_dir);
-    readKey(top, "overrideDir", cfg.game.override_dir);
+    rd(top, "windowScale", cfg.display.window_scale);
+    rd(top, "renderMode", cfg.display.render);
+    rd(top, "renderScale", cfg.display.render_scale);
+    rd(top, "msaa", cfg.display.msaa);
+    rd(top, "filter", cfg.display.filter);
+    rd(top, "integerScaling", cfg.display.integer_scaling);
+    rd(top, "vsync", cfg.display.vsync);
+    rd(top, "orientation", cfg.game.orientation);
+    rd(top, "masterVolume", cfg.audio.master);
+    rd(top, "musicVolume", cfg.audio.music);
+    rd(top, "sfxVolume", cfg.audio.sfx);
+    rd(top, "muteInBackground", cfg.audio.mute_in_background);
+    rd(top, "pauseInBackground", cfg.game.pause_in_background);
+    rd(top, "audioDevice", cfg.audio.device);
+    rd(top, "wheelPinchStep", cfg.input.wheel_pinch_step);
+    rd(top, "gamepad", cfg.input.gamepad.enabled);
+    rd(top, "webButton", cfg.game.web_button);
+    rd(top, "assetsDir", cfg.game.assets_dir);
+    rd(top, "overrideDir", cfg.game.override_dir);
 }
 
 }  // namespace ov::config_json

@@ -69,14 +69,14 @@ Json parseText(const std::string& text) {
     return Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
 }
 
-void readKey(const Json& sec, const char* key, bool& field) {
+void rd(const Json& sec, const char* key, bool& field) {
     const Json* v = member(sec, key);
     if (!v) return;
     if (v->is_boolean()) field = v->get<bool>();
     else badValue(key);
 }
 
-void readKey(const Json& sec, const char* key, int32_t& field) {
+void rd(const Json& sec, const char* key, int32_t& field) {
     const Json* v = member(sec, key);
     if (!v) return;
     if (v->is_number_unsigned()) {
@@ -92,7 +92,7 @@ void readKey(const Json& sec, const char* key, int32_t& field) {
     }
 }
 
-void readKey(const Json& sec, const char* key, float& field) {
+void rd(const Json& sec, const char* key, float& field) {
     const Json* v = member(sec, key);
     if (!v) return;
     if (v->is_number()) field = nearestFloat(v->get<double>());
@@ -100,7 +100,7 @@ void readKey(const Json& sec, const char* key, float& field) {
     else badValue(key);
 }
 
-void readKey(const Json& sec, const char* key, std::string& field) {
+void rd(const Json& sec, const char* key, std::string& field) {
     const Json* v = member(sec, key);
     if (!v) return;
     if (v->is_string()) field = v->get<std::string>();
@@ -125,101 +125,101 @@ void readVersion2(const Json& top, Config& cfg) {
     {
         const Json& s = section(top, "game");
         GameCfg& c = cfg.game;
-        readKey(s, "dump_source", c.dump_source);
-        readKey(s, "dump_version", c.dump_version);
-        readKey(s, "dump_verified", c.dump_verified);
-        readKey(s, "assets_dir", c.assets_dir);
-        readKey(s, "override_dir", c.override_dir);
-        readKey(s, "orientation", c.orientation);
-        readKey(s, "pause_in_background", c.pause_in_background);
-        readKey(s, "web_button", c.web_button);
+        rd(s, "dump_source", c.dump_source);
+        rd(s, "dump_version", c.dump_version);
+        rd(s, "dump_verified", c.dump_verified);
+        rd(s, "assets_dir", c.assets_dir);
+        rd(s, "override_dir", c.override_dir);
+        rd(s, "orientation", c.orientation);
+        rd(s, "pause_in_background", c.pause_in_background);
+        rd(s, "web_button", c.web_button);
     }
     {
         const Json& s = section(top, "display");
         DisplayCfg& c = cfg.display;
-        readKey(s, "mode", c.mode);
-        readKey(s, "monitor", c.monitor);
-        readKey(s, "window_scale", c.window_scale);
-        readKey(s, "custom_width", c.custom_width);
-        readKey(s, "custom_height", c.custom_height);
-        readKey(s, "fullscreen_resolution", c.fullscreen_resolution);
-        readKey(s, "render", c.render);
-        readKey(s, "render_scale", c.render_scale);
-        readKey(s, "msaa", c.msaa);
-        readKey(s, "filter", c.filter);
-        readKey(s, "integer_scaling", c.integer_scaling);
-        readKey(s, "borders", c.borders);
-        readKey(s, "vsync", c.vsync);
-        readKey(s, "show_fps", c.show_fps);
+        rd(s, "mode", c.mode);
+        rd(s, "monitor", c.monitor);
+        rd(s, "window_scale", c.window_scale);
+        rd(s, "custom_width", c.custom_width);
+        rd(s, "custom_height", c.custom_height);
+        rd(s, "fullscreen_resolution", c.fullscreen_resolution);
+        rd(s, "render", c.render);
+        rd(s, "render_scale", c.render_scale);
+        rd(s, "msaa", c.msaa);
+        rd(s, "filter", c.filter);
+        rd(s, "integer_scaling", c.integer_scaling);
+        rd(s, "borders", c.borders);
+        rd(s, "vsync", c.vsync);
+        rd(s, "show_fps", c.show_fps);
     }
     {
         const Json& s = section(top, "audio");
         AudioCfg& c = cfg.audio;
-        readKey(s, "master", c.master);
-        readKey(s, "music", c.music);
-        readKey(s, "sfx", c.sfx);
-        readKey(s, "device", c.device);
-        readKey(s, "mute_in_background", c.mute_in_background);
+        rd(s, "master", c.master);
+        rd(s, "music", c.music);
+        rd(s, "sfx", c.sfx);
+        rd(s, "device", c.device);
+        rd(s, "mute_in_background", c.mute_in_background);
     }
     {
         const Json& s = section(top, "input");
         InputCfg& c = cfg.input;
-        readKey(s, "mouse_as_touch", c.mouse_as_touch);
-        readKey(s, "wheel_pinch_step", c.wheel_pinch_step);
+        rd(s, "mouse_as_touch", c.mouse_as_touch);
+        rd(s, "wheel_pinch_step", c.wheel_pinch_step);
         const Json& g = section(s, "gamepad");
         GamepadCfg& p = c.gamepad;
-        readKey(g, "enabled", p.enabled);
-        readKey(g, "guid", p.guid);
-        readKey(g, "glyphs", p.glyphs);
-        readKey(g, "spin", p.spin);
-        readKey(g, "spin_sensitivity", p.spin_sensitivity);
-        readKey(g, "pointer_speed", p.pointer_speed);
-        readKey(g, "deadzone_inner", p.deadzone_inner);
-        readKey(g, "deadzone_outer", p.deadzone_outer);
-        readKey(g, "curve", p.curve);
-        readKey(g, "invert_x", p.invert_x);
-        readKey(g, "invert_y", p.invert_y);
-        readKey(g, "motion_tilt", p.motion_tilt);
-        readKey(g, "motion_sensitivity", p.motion_sensitivity);
-        readKey(g, "rumble", p.rumble);
+        rd(g, "enabled", p.enabled);
+        rd(g, "guid", p.guid);
+        rd(g, "glyphs", p.glyphs);
+        rd(g, "spin", p.spin);
+        rd(g, "spin_sensitivity", p.spin_sensitivity);
+        rd(g, "pointer_speed", p.pointer_speed);
+        rd(g, "deadzone_inner", p.deadzone_inner);
+        rd(g, "deadzone_outer", p.deadzone_outer);
+        rd(g, "curve", p.curve);
+        rd(g, "invert_x", p.invert_x);
+        rd(g, "invert_y", p.invert_y);
+        rd(g, "motion_tilt", p.motion_tilt);
+        rd(g, "motion_sensitivity", p.motion_sensitivity);
+        rd(g, "rumble", p.rumble);
         readMap(g, "bindings", p.bindings);
         readMap(section(s, "keyboard"), "keys", c.keyboard.keys);
     }
     {
         const Json& s = section(top, "enhancements");
         EnhancementsCfg& c = cfg.enhancements;
-        readKey(s, "preset", c.preset);
-        readKey(s, "reduce_flashing", c.reduce_flashing);
-        readKey(s, "high_contrast_meteors", c.high_contrast_meteors);
-        readKey(s, "infinite_life", c.infinite_life);
-        readKey(s, "start_level", c.start_level);
-        readKey(s, "slow_motion", c.slow_motion);
-        readKey(s, "fix_button_hitbox", c.fix_button_hitbox);
-        readKey(s, "fix_star_twinkle", c.fix_star_twinkle);
-        readKey(s, "dev_options", c.dev_options);
-        readKey(s, "show_touches", c.show_touches);
-        readKey(s, "fixed_seed", c.fixed_seed);
-        readKey(s, "photosensitivity_notice_shown", c.photosensitivity_notice_shown);
+        rd(s, "preset", c.preset);
+        rd(s, "reduce_flashing", c.reduce_flashing);
+        rd(s, "high_contrast_meteors", c.high_contrast_meteors);
+        rd(s, "infinite_life", c.infinite_life);
+        rd(s, "start_level", c.start_level);
+        rd(s, "slow_motion", c.slow_motion);
+        rd(s, "fix_button_hitbox", c.fix_button_hitbox);
+        rd(s, "fix_star_twinkle", c.fix_star_twinkle);
+        rd(s, "dev_options", c.dev_options);
+        rd(s, "show_touches", c.show_touches);
+        rd(s, "fixed_seed", c.fixed_seed);
+        rd(s, "photosensitivity_notice_shown", c.photosensitivity_notice_shown);
     }
     {
         const Json& s = section(top, "launcher");
         LauncherCfg& c = cfg.launcher;
-        readKey(s, "on_play", c.on_play);
-        readKey(s, "music", c.music);
-        readKey(s, "text_scale", c.text_scale);
-        readKey(s, "static_background", c.static_background);
-        readKey(s, "shortcut_target", c.shortcut_target);
-        readKey(s, "window_w", c.window_w);
-        readKey(s, "window_h", c.window_h);
-        readKey(s, "window_x", c.window_x);
-        readKey(s, "window_y", c.window_y);
+        rd(s, "on_play", c.on_play);
+        rd(s, "music", c.music);
+        rd(s, "text_scale", c.text_scale);
+        rd(s, "static_background", c.static_background);
+        rd(s, "shortcut_target", c.shortcut_target);
+        rd(s, "window_w", c.window_w);
+        rd(s, "window_h", c.window_h);
+        rd(s, "window_x", c.window_x);
+        rd(s, "window_y", c.window_y);
     }
     {
         const Json& s = section(top, "extras");
         ExtrasCfg& c = cfg.extras;
-        readKey(s, "update_check", c.update_check);
-        readKey(s, "update_feed", c.update_feed);
-        readKey(s, "touchhle_path", c.touchhle_path);
+        rd(s, "update_check", c.update_check);
+        rd(s, "update_feed", c.update_feed);
+        rd(s, "touchhle_path", c.touchhle_path);
     }
 }
 

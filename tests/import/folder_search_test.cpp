@@ -76,6 +76,25 @@ TEST(FolderSearch, VisitCapBoundsTheWork) {
     EXPECT_EQ(spent.visited, ov::kScanVisitCap + 1);
 }
 
+// The link comes from the fixture generator, as a test program cannot always
+// make one (wine, or Windows without the right to); where the standard
+// library does not report links as such, the searches must still see them.
+TEST(FolderSearch, LinkedFoldersAreNotFollowed) {
+    const std::string sel = ovtest::standinDir() + "links/sel";
+    if (!ovtest::pathExists(sel + "/orvanta-linked")) GTEST_SKIP() << "no folder links here";
+    ASSERT_EQ(ov::scanForDumps(sel + "/orvanta-linked").size(), 1u) << "selected itself, the link leads to a copy";
+
+    ov::ScanState state;
+    ov::scanDir(sel, 0, state);
+    EXPECT_TRUE(state.found.empty());
+
+    // The automatic search lists a root's children named like the game once more.
+    ov::SearchPlaces places;
+    places.currentFolder = [] { return std::string(); };
+    places.userFolders = [] { return std::vector<std::string>{ovtest::standinDir() + "links/sel"}; };
+    EXPECT_TRUE(ov::autoDetectDumpsIn("", "", places).empty());
+}
+
 TEST(FolderSearch, RankingPrefersTheGameThenItsNameThenArchives) {
     ovtest::TempDir tmp;
     putFile(mini(), tmp / "sel/Orvanta.ipa");          // 100 + 10 + 1

@@ -44,11 +44,15 @@ TEST(PhonePng, DataSplitOverSeveralChunksDecodesLikeOneChunk) {
 }
 
 TEST(PhonePng, ColourStaysAsStoredAndBlueAndRedSwap) {
-    ios::ImageRGBA img = mustLoad("cgbi_2x1.png");
-    ASSERT_EQ(img.width, 2);
-    ASSERT_EQ(img.height, 1);
-    EXPECT_EQ(img.pixels, (std::vector<uint8_t>{0x30, 0x20, 0x10, 0x80, 0, 0, 0, 0}));
-    EXPECT_TRUE(img.premultiplied);
+    // Data left over after the last row is ignored; it must not send the file
+    // to stb_image, which would premultiply the colour a second time.
+    for (const char* name : {"cgbi_2x1.png", "cgbi_2x1_spare_row.png"}) {
+        ios::ImageRGBA img = mustLoad(name);
+        ASSERT_EQ(img.width, 2) << name;
+        ASSERT_EQ(img.height, 1) << name;
+        EXPECT_EQ(img.pixels, (std::vector<uint8_t>{0x30, 0x20, 0x10, 0x80, 0, 0, 0, 0})) << name;
+        EXPECT_TRUE(img.premultiplied) << name;
+    }
 }
 
 TEST(PhonePng, OtherColourTypesAndDepthsGoToStbImage) {

@@ -354,6 +354,47 @@ TEST(ConfigRead, MissingAndUnreadableFilesDiffer) {
     EXPECT_TRUE(ov::dirExists(unreadable));
 }
 
+// A settings file is kilobytes; anything far larger is refused after reading
+// at most the limit, like a text that is not a settings file, so a damaged
+// file cannot exhaust memory.
+TEST(ConfigRead, OversizedFilesAreRefusedBeforeTheyAreReadWhole) {
+    ovtest::TempDir tmp;
+    const size_t limit = ov::config_json::kMaxTextBytes;
+    const std::string body = "{\"version\": 2, \"display\": {\"msaa\": 8}}";
+    const std::string atLimit = body + std::string(limit - body.size(), ' ');
+    const struct {
+        const char* name;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"exactly the limit", atLimit, true},
+        {"one byte more", atLimit + " ", false},
+        {"far beyond", body + std::string(3 * limit, ' '), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string file = tmp / "config.json";
+        ovtest::writeText(file, k.text);
+        ov::Config c;
+        c.rawJson = "{\"kept\": 1}";
+        c.display.msaa = 16;
+        std::string error = "untouched";
+        ovtest::LogCapture log;
+        EXPECT_EQ(c.load(file, &error), k.ok);
+        if (k.ok) {
+            EXPECT_EQ(error, "untouched");
+            EXPECT_EQ(c.display.msaa, 8);
+            EXPECT_EQ(c.rawJson.size(), limit);
+            EXPECT_TRUE(log.lines().empty());
+        } else {
+            EXPECT_EQ(error, "invalid");
+            EXPECT_EQ(c.display.msaa, 16);
+            EXPECT_EQ(c.rawJson, "");
+            EXPECT_EQ(log.lines(), Lines{"config: " + file + " is too large, using defaults"});
+        }
+    }
+}
+
 TEST(ConfigRead, EmptyPathReadsTheDataFolder) {
     ovtest::TempDir tmp;
     cfgtest::DataDirAt data(tmp.path());
@@ -371,7 +412,7 @@ TEST(ConfigRead, EmptyPathReadsTheDataFolder) {
 // The typed-read rule on its own, including the silent cases.
 TEST(ConfigRead, TypedReadRule) {
     using ov::config_json::Json;
-    using ov::config_json::readKey;
+    using ov::config_json::rd;
     const Json sec = Json::parse(R"({"b": true, "i": -7, "f": 0.5, "s": "x", "n": null})");
     const Json notObject = Json::array({1});
     bool b = false;
@@ -380,19 +421,19 @@ TEST(ConfigRead, TypedReadRule) {
     std::string s = "y";
     {
         ovtest::LogCapture log;
-        readKey(notObject, "b", b);
-        readKey(sec, "absent", i);
+        rd(notObject, "b", b);
+        rd(sec, "absent", i);
         EXPECT_TRUE(log.lines().empty());
         EXPECT_FALSE(b);
         EXPECT_EQ(i, 3);
     }
     {
         ovtest::LogCapture log;
-        readKey(sec, "b", f);  // true into a float: 1
-        readKey(sec, "f", i);  // 0.5 into an int: 0
-        readKey(sec, "i", b);  // a number into a bool: refused
-        readKey(sec, "b", s);  // a bool into a string: refused
-        readKey(sec, "n", f);  // null: refused
+        rd(sec, "b", f);  // true into a float: 1
+        rd(sec, "f", i);  // 0.5 into an int: 0
+        rd(sec, "i", b);  // a number into a bool: refused
+        rd(sec, "b", s);  // a bool into a string: refused
+        rd(sec, "n", f);  // null: refused
         EXPECT_EQ(f, 1.0f);
         EXPECT_EQ(i, 0);
         EXPECT_FALSE(b);

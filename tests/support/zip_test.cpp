@@ -453,6 +453,89 @@ TEST(ZipArchive, EmptyEntries) {
     EXPECT_TRUE(out.empty());
 }
 
+// A one-entry archive whose central record claims no compressed bytes, with the
+// given method, uncompressed size and CRC; the local header is plain.
+Bytes archiveWithEmptyBody(uint16_t method, uint32_t uncompressed, uint32_t crc) {
+    // Little-endian; widths above 8 only ever write zeros.
+    auto put = [](Bytes& b, uint64_t v, int width) {
+        for (int k = 0; k < width; ++k) b.push_back(k < 8 ? static_cast<uint8_t>(v >> (8 * k)) : 0);
+    };
+    const std::string name = "e.bin";
+    Bytes zip = {'P', 'K', 3, 4};
+    put(zip, 20, 2);
+    put(zip, 0, 2);
+    put(zip, method, 2);
+    put(zip, 0, 8);  // time, date, CRC (the central record's counts)
+    put(zip, 0, 8);  // sizes
+    put(zip, static_cast<uint32_t>(name.size()), 2);
+    put(zip, 0, 2);
+    zip.insert(zip.end(), name.begin(), name.end());
+
+    const uint32_t dirOffset = static_cast<uint32_t>(zip.size());
+    zip.insert(zip.end(), {'P', 'K', 1, 2});
+    put(zip, 20, 2);
+    put(zip, 20, 2);
+    put(zip, 0, 2);
+    put(zip, method, 2);
+    put(zip, 0, 4);
+    put(zip, crc, 4);
+    put(zip, 0, 4);
+    put(zip, uncompressed, 4);
+    put(zip, static_cast<uint32_t>(name.size()), 2);
+    put(zip, 0, 2 + 2 + 2 + 2 + 4);  // extra, comment, disk, attributes
+    put(zip, 0, 4);                  // local header at 0
+    zip.insert(zip.end(), name.begin(), name.end());
+    const uint32_t dirSize = static_cast<uint32_t>(zip.size()) - dirOffset;
+
+    zip.insert(zip.end(), {'P', 'K', 5, 6});
+    put(zip, 0, 4);
+    put(zip, 1, 2);
+    put(zip, 1, 2);
+    put(zip, dirSize, 4);
+    put(zip, dirOffset, 4);
+    put(zip, 0, 2);
+    return zip;
+}
+
+TEST(ZipArchive, EntriesWithNoCompressedBytes) {
+    struct Case {
+        const char* what;
+        uint16_t method;
+        uint32_t uncompressed;
+        uint32_t crc;
+        const char* error;  // empty: reads as empty data
+    } cases[] = {
+        {"stored, empty", 0, 0, 0, ""},
+        {"stored, claims bytes it does not have", 0, 5, 0, "CRC mismatch in e.bin"},
+        {"stored, wrong CRC", 0, 0, 0x12345678, "CRC mismatch in e.bin"},
+        // No bytes are no deflate stream, not even an empty one.
+        {"deflated", 8, 0, 0, "inflate failed for e.bin"},
+        {"method 12", 12, 0, 0, "unsupported compression method in e.bin"},
+        {"method 14", 14, 3, 0, "unsupported compression method in e.bin"},
+    };
+    ovtest::TempDir tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = tmp / "empty_body.zip";
+        ovtest::writeBytes(path, archiveWithEmptyBody(c.method, c.uncompressed, c.crc));
+        ov::ZipArchive z;
+        ASSERT_TRUE(z.open(path)) << z.error;
+        ASSERT_EQ(z.entries.size(), 1u);
+        ASSERT_EQ(z.entries[0].compressedSize, 0u);
+        Bytes out{0x42};
+        const bool ok = z.read(z.entries[0], out);
+        if (!*c.error) {
+            ASSERT_TRUE(ok) << z.error;
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(z.error, c.error);
+        // Only a CRC mismatch hands back what was read: here, nothing.
+        EXPECT_EQ(out, z.error.rfind("CRC", 0) == 0 ? Bytes{} : Bytes{0x42});
+    }
+}
+
 // Damage anywhere in an archive: open and read either succeed with the right
 // data or fail with a message. Run under the sanitizers, this is the check that
 // no offset or count is trusted.
