@@ -1,4 +1,5 @@
 #include "support/crc32.h"
+#include "support/fileio.h"
 #include "support/inflate.h"
 #include "support/zip.h"
 #include "support/zip_directory.h"
@@ -293,6 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"bad_central_signature", "corrupt central directory", 0},
                       OpenCase{"missing_file", "cannot open file", 0}),
     [](const auto& info) { return std::string(info.param.zip); });
+
+// A folder where the archive should be is no archive on any system.
+TEST(ZipArchive, AFolderCannotBeOpened) {
+    ovtest::TempDir tmp;
+    ASSERT_TRUE(ov::makeDirs(tmp / "orvanta.ipa"));
+    ov::ZipArchive z;
+    EXPECT_FALSE(z.open(tmp / "orvanta.ipa"));
+    EXPECT_EQ(z.error, "cannot open file");
+}
 
 TEST(ZipArchive, OpenEmptiesThePreviousList) {
     ov::ZipArchive z;

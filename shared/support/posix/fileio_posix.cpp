@@ -1,6 +1,10 @@
 // POSIX paths are byte strings: UTF-8 passes straight to the system.
 #include "support/fileio.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace ov {
 
 namespace {
@@ -12,7 +16,17 @@ bool holdsNul(const std::string& path) { return path.find('\0') != std::string::
 
 std::FILE* fopenU8(const std::string& path, const char* mode) {
     if (path.empty() || !mode || holdsNul(path)) return nullptr;
-    return std::fopen(path.c_str(), mode);
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    // glibc opens a folder for reading and fails only at the first read, so a
+    // folder would be "a file that cannot be read" here and "no file" on
+    // Windows. Refuse it at the open, as Windows does.
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return f;
 }
 
 std::filesystem::path fsPath(const std::string& utf8) {
