@@ -24,6 +24,12 @@ static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCA
  * programs load is a PNM file, so the format is left out. */
 #define STBI_NO_PNM
 
+/* This version's JPEG reader trusts the code counts of a Huffman table and
+ * writes past its 257-entry size list when they add up to more than 256. The
+ * game's pictures are PNG files, so the format is left out: a JPEG picture
+ * (say, one renamed to .png in the override folder) does not load. */
+#define STBI_NO_JPEG
+
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"
