@@ -59,8 +59,9 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>& out, std::st
     const uintmax_t size = fs::file_size(p, ec);
     if (ec) return fail("permission denied or in use");
     if (size > kMaxGameFileBytes) return fail("file too large");
-    if (!readFile(path, out)) return fail("permission denied or in use");
-    if (out.size() > kMaxGameFileBytes) return fail("file too large");
+    bool tooLarge = false;
+    if (!readFile(path, out, kMaxGameFileBytes, &tooLarge))
+        return fail(tooLarge ? "file too large" : "permission denied or in use");
     return true;
 }
 

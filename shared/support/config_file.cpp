@@ -1,5 +1,4 @@
 // config.json on disk: the launcher's process-wide instance, load and save.
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -26,30 +25,6 @@ bool nothingAt(const std::string& path) {
     return st.type() == std::filesystem::file_type::not_found;
 }
 
-enum class ReadResult { Ok, Failed, TooLarge };
-
-// The whole file in 64 KB chunks, like readFile, but giving up as soon as the
-// text passes config_json::kMaxTextBytes instead of holding all of it.
-ReadResult readText(const std::string& path, std::string& text) {
-    text.clear();
-    std::FILE* f = fopenU8(path, "rb");
-    if (!f) return ReadResult::Failed;
-    std::vector<char> chunk(65536);
-    ReadResult result = ReadResult::Ok;
-    for (;;) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
-        if (got == 0) break;
-        if (got > config_json::kMaxTextBytes - text.size()) {
-            result = ReadResult::TooLarge;
-            break;
-        }
-        text.append(chunk.data(), got);
-    }
-    if (result == ReadResult::Ok && std::ferror(f)) result = ReadResult::Failed;
-    std::fclose(f);
-    return result;
-}
-
 }  // namespace
 
 Config& Config::get() {
@@ -64,24 +39,22 @@ Config& Config::get() {
 
 bool Config::load(const std::string& path, std::string* error) {
     const std::string file = path.empty() ? Paths::configFile() : path;
-    std::string text;
-    switch (readText(file, text)) {
-        case ReadResult::Ok:
-            break;
-        case ReadResult::TooLarge:
+    std::vector<uint8_t> bytes;
+    bool tooLarge = false;
+    if (!readFile(file, bytes, config_json::kMaxTextBytes, &tooLarge)) {
+        if (tooLarge) {
             SDL_Log("config: %s is too large, using defaults", file.c_str());
             rawJson.clear();
             if (error) *error = "invalid";
-            return false;
-        case ReadResult::Failed:
-            if (nothingAt(file)) {
-                if (error) *error = "missing";
-            } else {
-                SDL_Log("config: cannot read %s, using defaults", file.c_str());
-                if (error) *error = "invalid";
-            }
-            return false;
+        } else if (nothingAt(file)) {
+            if (error) *error = "missing";
+        } else {
+            SDL_Log("config: cannot read %s, using defaults", file.c_str());
+            if (error) *error = "invalid";
+        }
+        return false;
     }
+    const std::string text(bytes.begin(), bytes.end());
     if (config_json::applyText(*this, text, file) == config_json::Outcome::Invalid) {
         if (error) *error = "invalid";
         return false;

@@ -29,8 +29,9 @@ bool makeDirs(const std::string& path) {
     return dirExists(path);
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& out) {
+bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge) {
     out.clear();
+    if (tooLarge) *tooLarge = false;
     std::FILE* f = fopenU8(path, "rb");
     if (!f) return false;
     constexpr size_t kChunk = 65536;
@@ -38,6 +39,12 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out) {
     for (;;) {
         size_t got = std::fread(chunk.data(), 1, kChunk, f);
         if (got == 0) break;
+        if (got > maxBytes - out.size()) {
+            std::fclose(f);
+            out.clear();
+            if (tooLarge) *tooLarge = true;
+            return false;
+        }
         out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     }
     bool ok = std::ferror(f) == 0;

@@ -27,8 +27,11 @@ std::FILE* fopenU8(const std::string& path, const char* mode);
 
 // Clears `out`, then reads the whole file in 64 KB chunks. False when the file
 // cannot be opened (out stays empty) or a read error occurs (out holds what
-// was read before it).
-bool readFile(const std::string& path, std::vector<uint8_t>& out);
+// was read before it). A file longer than `maxBytes` is not read past the
+// chunk that crosses the limit: false, `out` empty and `*tooLarge` (may be
+// null) set; a file of exactly `maxBytes` reads whole.
+bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX,
+              bool* tooLarge = nullptr);
 
 // std::filesystem::path for a UTF-8 path. A narrow path would go through the
 // ANSI code page on Windows; this one is built from UTF-8 code units. Text
