@@ -36,6 +36,7 @@ public:
     static constexpr uint32_t kDead = 4;
     static constexpr int kPanels = 92;
     static constexpr int kRipples = 5;
+    static constexpr int32_t kLevelUpTicks = 30;
     // Texture slots: the ball's material, its second copy, the halo, the panel.
     enum Tex { kMaterial = 0, kMaterial2 = 1, kEnergy = 2, kPanel = 3 };
 
@@ -121,6 +122,7 @@ public:
     int32_t touch_ = 0;
 
 private:
+    void buildPanels();
     void levelUp();
     void die();
     void addCapped(int64_t points);

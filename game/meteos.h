@@ -116,6 +116,9 @@ private:
     // Starts the launch timer for the core's level; false (logged once) when
     // the level's table entry cannot time a launch.
     bool startLaunchTimer();
+    // Whether the core's level can time and move a meteor; logs the first refusal.
+    bool levelUsable();
+    bool tableWarned = false;
 };
 
 // Whether a level's interval and flight time can time and move a meteor:
