@@ -45,12 +45,13 @@ asan_tests() {
   LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp":print_suppressions=0 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan -j "$JOBS" --output-on-failure --timeout 600
 }
-# ThreadSanitizer where threads meet: the sound engine's mixer runs on SDL's audio thread.
-TSAN_TESTS='^(SoundThreads|SoundEngine|SoundDisk|Mixer)'
+# ThreadSanitizer where threads meet: the sound engine's mixer runs on SDL's audio thread;
+# the launcher's workers, game watcher and file dialogs hand results between threads.
+TSAN_TESTS='^(SoundThreads|SoundEngine|SoundDisk|Mixer|ShellWorker\.|ShellAutoSearch|ShellGameWatcher|ShellFileDialogs)'
 tsan_build() {
   CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DORVANTA_TSAN=ON -DORVANTA_BENCH=OFF >/dev/null &&
-  cmake --build build-tsan -j "$JOBS" --target ios_tests
+  cmake --build build-tsan -j "$JOBS" --target ios_tests launcher_shell_tests
 }
 tsan_tests() {
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
