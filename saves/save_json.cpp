@@ -1,0 +1,44 @@
+// The save store's JSON export and its import of exports and raw save files.
+#include "saves/save_json_codec.h"
+#include "saves/save_store.h"
+
+#include "support/fileio.h"
+
+#include <SDL3/SDL_log.h>
+
+namespace ov {
+
+namespace {
+// An export is about 30 KB; a picked file beyond this is no save of ours.
+constexpr size_t kImportLimit = 4 << 20;
+}  // namespace
+
+bool SaveStore::exportJson(const std::string& path, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!read(SaveStore::path(), bytes, error)) return false;
+    const std::string text = save_json::exportText(bytes);
+    return atomicWrite(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+}
+
+bool SaveStore::importFile(const std::string& path, std::string* error) {
+    if (!fileExists(path)) {
+        if (error) *error = "File not found: " + path;
+        return false;
+    }
+    std::vector<uint8_t> file;
+    bool tooLarge = false;
+    if (!readFile(path, file, kImportLimit, &tooLarge)) {
+        if (error)
+            *error = tooLarge ? "This file has more than " + std::to_string(kImportLimit) +
+                                    " bytes; a Orvanta save (orvanta102.dat) has exactly 676."
+                              : "Can't read " + path + " (permission denied or in use).";
+        return false;
+    }
+    std::vector<uint8_t> image;
+    if (!save_json::decodeFile(file, image, error)) return false;
+    if (!write(image, error)) return false;
+    SDL_Log("save: imported %s", path.c_str());
+    return true;
+}
+
+}  // namespace ov

@@ -1,0 +1,91 @@
+#pragma once
+// The launcher's view of the game's save file: reading, checking, atomic
+// replacement, time-stamped backups, the JSON export and import, and finding
+// saves left by touchHLE or in an iPhone backup. Every call goes to the disk
+// and returns at once; failures come back as false (or an empty text) plus one
+// sentence through an optional error string, which is only written on failure.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+// The summary of a checked save image.
+struct SaveInfo {
+    bool valid = false;
+    std::string error;  // the first problem found; empty when valid
+    int32_t lastScore = 0;
+    int32_t highScores[5] = {0, 0, 0, 0, 0};
+    bool suspended = false;
+    int32_t level = 0;
+    int32_t score = 0;
+    int32_t count = 0;
+    int32_t miss = 0;
+    float life = 0.0f;
+    float cameraZoom = 0.0f;
+    int32_t chick = 0;
+};
+
+class SaveStore {
+public:
+    // Documents/orvanta102.dat in the data folder. Worked out once per data
+    // folder, so calling it every frame creates no folder and costs no disk access.
+    static std::string path();
+
+    // Empties `bytes`, then reads the whole file; true only for exactly 676 bytes
+    // (a file of another size stays in `bytes`).
+    static bool read(const std::string& path, std::vector<uint8_t>& bytes, std::string* error);
+
+    // Checks an image; never fails, the verdict is in `valid` and `error`.
+    static SaveInfo parse(const std::vector<uint8_t>& bytes);
+
+    // parse(read(path())); a failed read gives an invalid SaveInfo with its sentence.
+    static SaveInfo current();
+
+    // Checks the image, backs the current save up, replaces the save file.
+    static bool write(const std::vector<uint8_t>& bytes, std::string* error);
+
+    // Backs the current save up; returns the backup's path (the newest backup's
+    // when it already holds the same bytes), or "" when there was nothing to back
+    // up or the copy failed. Keeps the five newest backups.
+    static std::string backup();
+
+    // Backup files, newest first.
+    static std::vector<std::string> backups();
+
+    // Makes any readable, valid 676-byte file the save (the current one is backed
+    // up first). The file restored from is never deleted by the backup pruning.
+    static bool restore(const std::string& backupPath, std::string* error);
+
+    // Sets the last score and the five high scores to 0 and writes.
+    static bool clearHighScores(std::string* error);
+
+    // Clears the suspended-game flag and writes (nothing when already clear).
+    static bool discardSuspended(std::string* error);
+
+    // Writes the current save as a readable JSON export to `path` (atomically).
+    static bool exportJson(const std::string& path, std::string* error);
+
+    // Takes a JSON export or a raw 676-byte save and makes it the save.
+    static bool importFile(const std::string& path, std::string* error);
+
+    // A save left by touchHLE below `hint` ("" when none).
+    static std::string findTouchHLESave(const std::string& hint);
+
+    // The save inside an unencrypted iPhone backup at `folder` (a backup or a
+    // folder of backups); "" and a sentence when there is none.
+    static std::string findInIPhoneBackup(const std::string& folder, std::string* error);
+
+    // The hashed name of the save inside an iPhone backup.
+    static std::string backupFileName();
+};
+
+// Replaces `path` with `bytes` so that readers see the old or the new file,
+// never a part: written beside it under path + ".tmp", pushed to the disk, then
+// moved over it in one step.
+bool atomicWrite(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
+
+// The backup files, newest first.
+std::vector<std::string> listBackups();
+
+}  // namespace ov

@@ -1,0 +1,33 @@
+#pragma once
+// Pieces of the save store shared between its sources, and its test seams.
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace ov::store_detail {
+
+// The temporary the store writes the save through (the game uses path + ".tmp").
+std::string saveTempPath(const std::string& savePath);
+
+// Writes `bytes` to `tmp`, pushes them to the disk and moves `tmp` over `path`;
+// the store's sentences on failure, and no `tmp` left behind.
+bool writeVia(const std::string& path, const std::string& tmp, const std::vector<uint8_t>& bytes,
+              std::string* error);
+
+// "orvanta102-YYYYMMDD-HHMMSS-mmm-NN.dat" for a local time, its milliseconds and a sequence number.
+std::string backupName(const std::tm& local, int millis, int seq);
+
+// Copies the save into a new backup. With `prune` the backups beyond the newest
+// five are deleted afterwards, never `keep`. Returns the backup's path or "".
+std::string takeBackup(bool prune, const std::string& keep);
+
+// Deletes the backups beyond the newest five, except `keep`.
+void pruneBackups(const std::string& keep);
+
+// Test seam over the clock that stamps backups; null restores the system clock.
+using ClockFn = std::chrono::system_clock::time_point (*)();
+void setClockForTests(ClockFn fn);
+
+}  // namespace ov::store_detail
