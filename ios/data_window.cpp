@@ -49,14 +49,19 @@ bool executableDataLoaded() { return window().loaded; }
 bool loadExecutableData(const std::string& path) {
     std::vector<uint8_t> file;
     std::vector<uint8_t> segment;
-    if (!ov::readFile(path, file) || !ov::extractDataSegment(file, segment)) {
+    bool tooLarge = false;
+    if (!ov::readFile(path, file, ov::kMaxGameFileBytes, &tooLarge) || !ov::extractDataSegment(file, segment)) {
+        if (tooLarge) logTooLarge("game data", path);
         NSLog("game data: cannot read the original executable (%s)", path.c_str());
         return false;
     }
     // A build whose manifest does not carry the digest yet cannot tell a known
-    // copy from an unknown one, so it calls none of them unknown.
+    // copy from an unknown one: it says so instead of calling any unknown.
     const std::string known = knownDataSegmentDigest();
-    if (!known.empty() && ov::Sha256::hexOf(segment.data(), segment.size()) != known)
+    if (known.empty())
+        NSLog("game data: this build has no digest of the known version, so it cannot verify the executable; "
+              "using it as it is");
+    else if (ov::Sha256::hexOf(segment.data(), segment.size()) != known)
         NSLog("game data: unknown version of the executable (data hash differs)");
     // A longer segment than the window has room for is cut to what fits.
     size_t n = segment.size() < kOvSegmentRoom ? segment.size() : kOvSegmentRoom;

@@ -57,9 +57,18 @@ bool NSData_writeToFile(const std::string& path, const void* data, size_t length
     return false;
 }
 
+void logTooLarge(const char* what, const std::string& path) {
+    NSLog("%s: %s is larger than the %llu MiB a game file can be", what, path.c_str(),
+          static_cast<unsigned long long>(ov::kMaxGameFileBytes >> 20));
+}
+
 bool NSData_readFile(const std::string& path, void* buffer, size_t size) {
     std::vector<uint8_t> bytes;
-    if (!ov::readFile(path, bytes)) return false;
+    bool tooLarge = false;
+    if (!ov::readFile(path, bytes, ov::kMaxGameFileBytes, &tooLarge)) {
+        if (tooLarge) logTooLarge("NSData", path);
+        return false;
+    }
     size_t n = bytes.size() < size ? bytes.size() : size;
     if (n > 0) std::memcpy(buffer, bytes.data(), n);
     return true;

@@ -55,6 +55,10 @@ void NSLog(const char* format, ...)
 #endif
     ;
 
+// Logs "<what>: <path> is larger than the 40 MiB a game file can be" for a
+// game, override or document file refused unread.
+void logTooLarge(const char* what, const std::string& path);
+
 // The host's URL hook: when installed and it returns true, openURL opens nothing.
 void ios_setOpenURLHook(bool (*hook)(const char* url));
 // Called by ios_exit before the process ends.

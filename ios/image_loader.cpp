@@ -25,6 +25,8 @@ void refuseTooLarge(const std::string& name, int64_t width, int64_t height) {
 }
 
 // The phone-optimised variant: raw deflate, BGRA, colour already premultiplied.
+// The stream must end inside the image data: a cut-off one would otherwise
+// decode the decoder's padding as a garbage tail.
 // False when this decoder does not handle the file (stb_image gets it then).
 bool decodePhonePng(const png::ChunkScan& scan, ImageRGBA& image) {
     if (!scan.cgbi || scan.bitDepth != 8) return false;
@@ -70,8 +72,10 @@ bool decodeWithStb(const uint8_t* data, size_t size, const std::string& name, bo
     }
     std::vector<uint8_t> pixels(decoded, decoded + size_t(w) * size_t(h) * 4);
     stbi_image_free(decoded);
+    // A phone-optimised file stores its colour premultiplied already, in
+    // every pixel format; only the others are premultiplied here.
     if (phoneOrder) png::swapBlueRed(pixels);
-    png::premultiply(pixels);
+    else png::premultiply(pixels);
     image.width = w;
     image.height = h;
     image.pixels = std::move(pixels);
@@ -100,7 +104,11 @@ bool decodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
 
 bool loadImage(const std::string& path, ImageRGBA& image) {
     std::vector<uint8_t> bytes;
-    if (!ov::readFile(path, bytes)) return false;
+    bool large = false;
+    if (!ov::readFile(path, bytes, ov::kMaxGameFileBytes, &large)) {
+        if (large) logTooLarge("image", path);
+        return false;
+    }
     return decodeImage(bytes.data(), bytes.size(), path, image);
 }
 

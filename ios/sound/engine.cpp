@@ -92,7 +92,9 @@ PcmRef loadSound(const char* path) {
     auto hit = cache().find(path);
     if (hit != cache().end()) return hit->second;
     std::vector<uint8_t> bytes;
-    if (!ov::readFile(path, bytes)) {
+    bool tooLarge = false;
+    if (!ov::readFile(path, bytes, ov::kMaxGameFileBytes, &tooLarge)) {
+        if (tooLarge) logTooLarge("SoundEngine", path);
         NSLog("SoundEngine: cannot load %s", path);
         return nullptr;
     }

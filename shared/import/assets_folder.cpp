@@ -34,6 +34,25 @@ std::string reasonText(const std::error_code& ec) {
     return text;
 }
 
+bool isSystemMetadataName(const std::string& name) {
+    const std::string n = asciiLower(name);
+    return n == "thumbs.db" || n == "desktop.ini" || n == ".ds_store";
+}
+
+namespace {
+
+// What the import may delete besides its own files: the system's metadata
+// files and empty subfolders (never followed through a link).
+bool importMayRemove(const fs::directory_entry& entry, const fs::file_status& ls) {
+    const std::string name = fromFsPath(entry.path().filename());
+    if (fs::is_regular_file(ls)) return isSystemMetadataName(name);
+    if (!fs::is_directory(ls)) return false;
+    std::error_code ec;
+    return fs::is_empty(entry.path(), ec) && !ec;
+}
+
+}  // namespace
+
 bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::string* sentence) {
     std::error_code ec;
     const fs::path root = fsPath(folder);
@@ -45,22 +64,30 @@ bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::str
                                  "Move it away, or choose another folder for the game files.";
         return false;
     }
-    bool clean = true;
+    std::string foreign;  // the first entry the import did not put there
+    bool listed = true;
     fs::directory_iterator it(root, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code e;
         const fs::file_status ls = it->symlink_status(e);
-        if (e || fs::is_directory(ls) || !isManifestName(fromFsPath(it->path().filename()), manifest)) {
-            clean = false;
-            break;
-        }
+        const std::string name = fromFsPath(it->path().filename());
+        if (!e && !fs::is_directory(ls) && isManifestName(name, manifest)) continue;
+        if (!e && importMayRemove(*it, ls)) continue;
+        foreign = name;
+        break;
     }
-    if (ec) clean = false;  // what cannot be listed cannot be vouched for
-    if (!clean && sentence)
-        *sentence = "The folder " + folder + " holds files that were not imported from the game, so the import "
-                    "will not replace or delete it. Move those files elsewhere, or choose another folder for the "
-                    "game files.";
-    return clean;
+    if (ec) listed = false;  // what cannot be listed cannot be vouched for
+    if (foreign.empty() && listed) return true;
+    if (sentence) {
+        if (!foreign.empty())
+            *sentence = "The folder " + folder + " holds \"" + foreign + "\", which was not imported from the game, "
+                        "so the import will not replace or delete the folder. Move \"" + foreign +
+                        "\" elsewhere, or choose another folder for the game files.";
+        else
+            *sentence = "The folder " + folder + " can't be listed, so the import will not replace or delete it. "
+                        "Check that it can be opened, or choose another folder for the game files.";
+    }
+    return false;
 }
 
 bool assetsComplete(const std::string& folder, std::vector<std::string>* missing) {
@@ -107,6 +134,22 @@ bool removeImported(const std::string& folderIn) {
         std::error_code e;
         if (!fs::exists(fs::symlink_status(p, e))) continue;
         if (!fs::remove(p, e) || e) ok = false;
+    }
+    // The system's metadata files and empty subfolders would otherwise keep
+    // the folder, and block the next import's swap, for good.
+    {
+        std::vector<fs::path> extra;
+        std::error_code e;
+        fs::directory_iterator it(fsPath(folder), e);
+        for (; !e && it != fs::directory_iterator(); it.increment(e)) {
+            std::error_code se;
+            const fs::file_status ls = it->symlink_status(se);
+            if (!se && importMayRemove(*it, ls)) extra.push_back(it->path());
+        }
+        for (const fs::path& p : extra) {
+            std::error_code re;
+            if (!fs::remove(p, re) || re) ok = false;
+        }
     }
     std::error_code e;
     if (fs::is_directory(fs::symlink_status(fsPath(folder), e)) && fs::is_empty(fsPath(folder), e) && !e)

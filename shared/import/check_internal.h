@@ -9,14 +9,15 @@
 #include "import/dump_check.h"
 #include "import/manifest.h"
 #include "import/source.h"
+#include "support/fileio.h"
 #include "support/plist.h"
 #include "support/zip.h"
 
 namespace ov {
 
-// No file of the game comes near this size; a bigger one (or a device behind a
-// link) is refused unread instead of being pulled into memory.
-constexpr uint64_t kMaxGameFileBytes = 256ull << 20;
+// A real Info.plist is a few KiB; the copy's is refused unread beyond this,
+// before the parser sees it.
+constexpr uint64_t kMaxInfoPlistBytes = 4ull << 20;
 
 // What the selection scan and the readers both say of a folder without its
 // Info.plist, and of an archive that does not open.
@@ -38,19 +39,32 @@ bool openChecked(const std::string& input, std::unique_ptr<Source>& source, Dump
 
 // Status and sentence from the counts and lists (unreadable files precede
 // absent files, which precede differing ones). `unreadable` holds one
-// "name (reason)" text per file.
-void finishCheck(DumpCheck& check, const std::vector<std::string>& unreadable);
+// "name (reason)" text per file. Without known digests (`digestsKnown`
+// false) a complete copy is an unknown version whose sentence says that this
+// build cannot verify it.
+void finishCheck(DumpCheck& check, const std::vector<std::string>& unreadable, bool digestsKnown = true);
 
 // How one manifest file of an open copy fared.
 enum class FileCheck { Absent, Unreadable, Matched, Differing };
 
-// Looks one manifest row up in the copy, reads and digests it, and counts the
-// outcome in `check`: absent files in missing and missingNames, unreadable
-// ones in missing with "name (reason)" appended to `unreadable`, the rest in
-// ok or in differing and differingNames. After Matched or Differing `bytes`
-// holds the whole file.
-FileCheck checkFile(Source& source, const ManifestEntry& row, DumpCheck& check, std::vector<std::string>& unreadable,
-                    std::vector<uint8_t>& bytes);
+struct FileOutcome {
+    FileCheck kind = FileCheck::Absent;
+    std::string reason;  // why an Unreadable file could not be read
+};
+
+// Looks one manifest row up in the copy, reads and digests it. After Matched
+// or Differing buffers.bytes holds the whole file. Thread-safe for an open
+// source, each thread with its own buffers.
+FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuffers& buffers);
+
+// Counts one outcome in `check`: absent files in missing and missingNames,
+// unreadable ones in missing with "name (reason)" appended to `unreadable`,
+// the rest in ok or in differing and differingNames. Called in manifest order.
+void countFile(const ManifestEntry& row, const FileOutcome& outcome, DumpCheck& check,
+               std::vector<std::string>& unreadable);
+
+// True when the manifest carries no digests: this build cannot verify copies.
+bool digestsUnknown(Manifest manifest);
 
 // The "dump: " log lines of a finished check.
 void logCheck(const DumpCheck& check);
@@ -72,9 +86,13 @@ bool executableEncrypted(const std::vector<uint8_t>& bytes);
 // verifyDump against any manifest (the product's, or one built in a test).
 DumpCheck verifyDumpWith(const std::string& path, Manifest manifest);
 
-// Reads a regular file (links followed) of at most kMaxGameFileBytes. False
-// for anything else, with `out` empty and, when given, `reason` set to
-// "file too large" or "permission denied or in use".
-bool readRegularFile(const std::string& path, std::vector<uint8_t>& out, std::string* reason = nullptr);
+// Reads a regular file (links followed) of at most `maxBytes`. False for
+// anything else, with `out` empty and, when given, `reason` set to "file too
+// large" or "permission denied or in use".
+bool readRegularFile(const std::string& path, ByteBuffer& out, std::string* reason = nullptr,
+                     uint64_t maxBytes = kMaxGameFileBytes);
+
+// The digest test over bytes in memory (see manifestHashMatches).
+bool manifestHashMatches(const ManifestEntry& entry, const uint8_t* data, size_t size);
 
 }  // namespace ov

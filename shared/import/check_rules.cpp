@@ -6,7 +6,7 @@
 
 namespace ov {
 
-void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable) {
+void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable, bool digestsKnown) {
     if (!unreadable.empty()) {
         c.status = DumpStatus::Unreadable;
         c.message = plural(static_cast<long long>(unreadable.size()), "file", "files") + " can't be read: " +
@@ -21,12 +21,23 @@ void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable) {
         return;
     }
     const std::string version = c.version.empty() ? "(no version)" : c.version;
+    const char* encryptedNote =
+        " (The program file is App Store encrypted; that's fine: only the pictures, sounds "
+        "and data tables are used.)";
+    if (!digestsKnown) {
+        // Without the known version's digests every file "differs": say what
+        // is true instead. The copy is complete and may be imported.
+        c.status = DumpStatus::UnknownVersion;
+        c.message = "Orvanta " + version + " found: all " + std::to_string(c.total) +
+                    " files are there. This build has no digests of the known version, so it cannot verify "
+                    "copies; you can import this one.";
+        if (c.encrypted) c.message += encryptedNote;
+        return;
+    }
     if (c.differingNames.empty()) {
         c.status = DumpStatus::Verified;
         c.message = "Orvanta " + version + " recognised: all " + std::to_string(c.total) + " files verified.";
-        if (c.encrypted)
-            c.message += " (The program file is App Store encrypted; that's fine: only the pictures, sounds "
-                         "and data tables are used.)";
+        if (c.encrypted) c.message += encryptedNote;
         return;
     }
     c.status = DumpStatus::UnknownVersion;

@@ -2,9 +2,13 @@
 // encryption), then every manifest file's digest.
 #include "import/dump_check.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <SDL3/SDL_log.h>
 
 #include "import/check_internal.h"
+#include "import/file_pool.h"
 #include "import/scan_internal.h"
 #include "import/text_util.h"
 #include "support/macho.h"
@@ -26,31 +30,47 @@ const char* toString(DumpStatus status) {
     return "?";
 }
 
-bool manifestHashMatches(const ManifestEntry& entry, const std::vector<uint8_t>& bytes) {
+bool manifestHashMatches(const ManifestEntry& entry, const uint8_t* data, size_t size) {
     if (entry.name == kExecutableName) {
         std::vector<uint8_t> segment;
-        if (!extractDataSegment(bytes, segment)) return false;
+        if (!extractDataSegment(std::vector<uint8_t>(data, data + size), segment)) return false;
         return Sha256::hexOf(segment.data(), segment.size()) == entry.sha256;
     }
-    return Sha256::hexOf(bytes.data(), bytes.size()) == entry.sha256;
+    return Sha256::hexOf(data, size) == entry.sha256;
+}
+
+bool manifestHashMatches(const ManifestEntry& entry, const std::vector<uint8_t>& bytes) {
+    return manifestHashMatches(entry, bytes.data(), bytes.size());
+}
+
+bool digestsUnknown(Manifest manifest) {
+    for (const ManifestEntry& row : manifest)
+        if (!row.sha256.empty()) return false;
+    return true;
 }
 
 bool readInfo(Source& source, PlistValue& info, DumpStatus& status, std::string& error) {
-    std::vector<uint8_t> bytes;
+    FileBuffers buffers;
     std::string reason;
-    if (!source.read("Info.plist", bytes, reason)) {
+    // Read with a limit of its own: a real Info.plist is a few KiB.
+    if (!source.read("Info.plist", buffers, reason, kMaxInfoPlistBytes)) {
         status = DumpStatus::Unreadable;
         error = "The app's Info.plist can't be read (" + reason + ").";
         return false;
     }
     std::string parseError;
-    if (!parsePlist(bytes, info, &parseError) || info.type != PlistValue::Dict) {
+    if (!parsePlist(buffers.bytes.data(), buffers.bytes.size(), info, &parseError) || info.type != PlistValue::Dict) {
         status = DumpStatus::Unreadable;
         error = "The app's Info.plist is damaged (" + (parseError.empty() ? std::string("not a dictionary") : parseError) +
                 "). Copy the dump again.";
         return false;
     }
     return true;
+}
+
+size_t fileWorkerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores, 1, 4);
 }
 
 bool openChecked(const std::string& input, std::unique_ptr<Source>& source, DumpCheck& check, Manifest manifest) {
@@ -96,34 +116,50 @@ bool openChecked(const std::string& input, std::unique_ptr<Source>& source, Dump
     // inside the app is read, never a path that leads elsewhere.
     const std::string exe = info.str("CFBundleExecutable");
     if (isPlainFileName(exe) && source->has(exe)) {
-        std::vector<uint8_t> bytes;
+        FileBuffers buffers;
         std::string reason;
-        if (source->read(exe, bytes, reason)) check.encrypted = executableEncrypted(bytes);
+        if (source->read(exe, buffers, reason, kMaxGameFileBytes))
+            check.encrypted = executableEncrypted(buffers.bytes.toVector());
     }
     return true;
 }
 
-FileCheck checkFile(Source& source, const ManifestEntry& row, DumpCheck& check, std::vector<std::string>& unreadable,
-                    std::vector<uint8_t>& bytes) {
+FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuffers& buffers) {
+    FileOutcome out;
     const std::string name(row.name);
     if (!source.has(name)) {
+        out.kind = FileCheck::Absent;
+        return out;
+    }
+    if (!source.read(name, buffers, out.reason, kMaxGameFileBytes)) {
+        out.kind = FileCheck::Unreadable;
+        return out;
+    }
+    out.kind = manifestHashMatches(row, buffers.bytes.data(), buffers.bytes.size()) ? FileCheck::Matched
+                                                                                     : FileCheck::Differing;
+    return out;
+}
+
+void countFile(const ManifestEntry& row, const FileOutcome& outcome, DumpCheck& check,
+               std::vector<std::string>& unreadable) {
+    const std::string name(row.name);
+    switch (outcome.kind) {
+    case FileCheck::Absent:
         ++check.missing;
         check.missingNames.push_back(name);
-        return FileCheck::Absent;
-    }
-    std::string reason;
-    if (!source.read(name, bytes, reason)) {
+        break;
+    case FileCheck::Unreadable:
         ++check.missing;
-        unreadable.push_back(name + " (" + reason + ")");
-        return FileCheck::Unreadable;
-    }
-    if (manifestHashMatches(row, bytes)) {
+        unreadable.push_back(name + " (" + outcome.reason + ")");
+        break;
+    case FileCheck::Matched:
         ++check.ok;
-        return FileCheck::Matched;
+        break;
+    case FileCheck::Differing:
+        ++check.differing;
+        check.differingNames.push_back(name);
+        break;
     }
-    ++check.differing;
-    check.differingNames.push_back(name);
-    return FileCheck::Differing;
 }
 
 void logCheck(const DumpCheck& c) {
@@ -140,10 +176,17 @@ DumpCheck verifyDumpWith(const std::string& path, Manifest manifest) {
         return check;
     }
     std::vector<std::string> unreadable;
-    std::vector<uint8_t> bytes;
-    // A single file's failure never stops the loop.
-    for (const ManifestEntry& row : manifest) checkFile(*source, row, check, unreadable, bytes);
-    finishCheck(check, unreadable);
+    // A single file's failure never stops the loop. The files are read and
+    // digested on a few threads; their outcomes count in manifest order.
+    const Source& reader = *source;
+    FilePool<FileOutcome> pool(manifest.size(), [&](size_t i, FileBuffers& buffers) {
+        return inspectFile(reader, manifest[i], buffers);
+    });
+    for (size_t i = 0; i < manifest.size(); ++i) {
+        const FileOutcome* outcome = pool.wait(i);
+        if (outcome) countFile(manifest[i], *outcome, check, unreadable);
+    }
+    finishCheck(check, unreadable, !digestsUnknown(manifest));
     logCheck(check);
     return check;
 }

@@ -3,11 +3,13 @@
 // assets folder is never touched, so every earlier failure leaves it as it was.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <SDL3/SDL_log.h>
 
 #include "import/check_internal.h"
+#include "import/file_pool.h"
 #include "import/import_internal.h"
 #include "import/text_util.h"
 #include "support/fileio.h"
@@ -115,25 +117,58 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
 
     const int32_t total = static_cast<int32_t>(manifest.size());
     std::vector<std::string> unreadable;
-    std::vector<uint8_t> bytes;
+    // Files are read, digested and written into staging on a few threads;
+    // this thread reports progress and counts the outcomes in manifest order.
+    struct Copied {
+        FileOutcome outcome;
+        bool written = false;
+    };
+    const Source& from = *reader;
+    // Held so that it can be ended (its threads joined) before a failure
+    // removes the staging folder the workers write into.
+    std::optional<FilePool<Copied>> pool;
+    pool.emplace(
+        manifest.size(),
+        [&](size_t i, FileBuffers& buffers) {
+            Copied c;
+            if (cancelled(cancel)) return c;
+            c.outcome = inspectFile(from, manifest[i], buffers);
+            if (c.outcome.kind == FileCheck::Matched || c.outcome.kind == FileCheck::Differing)
+                c.written = writeWholeFile(T + "/" + std::string(manifest[i].name), buffers.bytes.data(),
+                                           buffers.bytes.size());
+            return c;
+        },
+        cancel);
     for (size_t i = 0; i < manifest.size(); ++i) {
         const ManifestEntry& row = manifest[i];
         const std::string name(row.name);
-        if (cancelled(cancel)) return fail("Import cancelled. Nothing was changed.");
+        if (cancelled(cancel)) {
+            pool.reset();
+            return fail("Import cancelled. Nothing was changed.");
+        }
         if (progress) progress(static_cast<int32_t>(i), total, name);
-        const FileCheck got = checkFile(*reader, row, check, unreadable, bytes);
-        if (got == FileCheck::Absent || got == FileCheck::Unreadable) {
+        const Copied* got = pool->wait(i);
+        if (!got) {
+            pool.reset();
+            return fail("Import cancelled. Nothing was changed.");
+        }
+        countFile(row, got->outcome, check, unreadable);
+        if (got->outcome.kind == FileCheck::Absent || got->outcome.kind == FileCheck::Unreadable) {
             report.missing.push_back(name);
             continue;
         }
-        if (got == FileCheck::Matched) ++report.verified;
+        if (got->outcome.kind == FileCheck::Matched) ++report.verified;
         else ++report.differing;
-        const std::string target = T + "/" + name;
-        if (!writeWholeFile(target, bytes)) return fail("Can't write " + target + " (disk full or no permission).");
+        if (!got->written) {
+            pool.reset();
+            return fail("Can't write " + T + "/" + name + " (disk full or no permission).");
+        }
         ++report.written;
     }
+    pool.reset();
 
-    finishCheck(check, unreadable);
+    const bool digestsKnown = !digestsUnknown(manifest);
+    finishCheck(check, unreadable, digestsKnown);
     logCheck(check);
     if (check.status == DumpStatus::Incomplete || check.status == DumpStatus::Unreadable ||
         (check.status == DumpStatus::UnknownVersion && !allowUnknown))
@@ -158,6 +193,10 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     if (check.status == DumpStatus::Verified) {
         report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
                          (check.version.empty() ? std::string("(no version)") : check.version) + ", verified).";
+    } else if (!digestsKnown) {
+        report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
+                         (check.version.empty() ? std::string("(no version)") : check.version) +
+                         "; this build cannot verify copies).";
     } else {
         report.message = "Imported " + std::to_string(report.written) + " files from an unverified version (" +
                          std::to_string(report.differing) + " differ from Orvanta " + std::string(kKnownVersion) +

@@ -37,10 +37,21 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
 // says what to do.
 bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::string* sentence);
 
-// Writes the whole byte vector to a new file at `path`. A file it opened but
-// could not fill and close cleanly is deleted again, so no half-written file
-// is left behind.
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes `size` bytes to a new file at `path`. A file it opened but could not
+// fill and close cleanly is deleted again, so no half-written file is left
+// behind.
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// Puts `size` bytes at `path` by writing them beside it and moving them over
+// it, so that whatever was at `path` (a link to a file elsewhere included) is
+// replaced, never written through. False, with nothing left beside it, when
+// a step fails.
+bool replaceWithBytes(const std::string& path, const uint8_t* data, size_t size);
+
+// The system's own metadata files (Windows thumbnails and folder settings,
+// the Mac's folder view) that appear in any folder a person opens: the
+// import may delete them with its own files.
+bool isSystemMetadataName(const std::string& name);
 
 // The OS error text without a trailing full stop or line end.
 std::string reasonText(const std::error_code& ec);

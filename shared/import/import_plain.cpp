@@ -1,5 +1,6 @@
 // The game program's plain import: straight into the assets folder, no
 // identity check; it succeeds only when every file arrived whole.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -8,7 +9,9 @@
 
 #include "import/check_internal.h"
 #include "import/import_internal.h"
+#include "import/source.h"
 #include "import/text_util.h"
+#include "support/atomic_file.h"
 #include "support/fileio.h"
 #include "support/zip.h"
 
@@ -16,14 +19,26 @@ namespace fs = std::filesystem;
 
 namespace ov {
 
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = fopenU8(path, "wb");
     if (!f) return false;
-    const size_t put = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+    const size_t put = size == 0 ? 0 : std::fwrite(data, 1, size, f);
     const bool closed = std::fclose(f) == 0;
-    if (put == bytes.size() && closed) return true;
+    if (put == size && closed) return true;
     std::error_code ec;
     fs::remove(fsPath(path), ec);
+    return false;
+}
+
+bool replaceWithBytes(const std::string& path, const uint8_t* data, size_t size) {
+    const std::string beside = path + ".tmp";
+    std::error_code ec;
+    // Whatever sits at the side path goes first (a link is removed, not
+    // followed), so the new file is created fresh.
+    fs::remove(fsPath(beside), ec);
+    if (!writeWholeFile(beside, data, size)) return false;
+    if (replaceFile(beside, path, nullptr)) return true;
+    fs::remove(fsPath(beside), ec);
     return false;
 }
 
@@ -57,24 +72,47 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
         }
     }
 
+    // Entries over one shared stream are refused, and what the archive may
+    // decode in all is bounded, as in the check.
+    std::vector<const ZipArchive::Entry*> shared;
+    uint64_t budget = 0;
+    if (!folder) {
+        zip.maxEntryBytes = kMaxGameFileBytes;
+        std::vector<const ZipArchive::Entry*> wanted;
+        for (const ManifestEntry& row : manifest)
+            if (const ZipArchive::Entry* e = zip.find(prefix + std::string(row.name))) {
+                wanted.push_back(e);
+                budget += std::min<uint64_t>(e->uncompressedSize, kMaxGameFileBytes);
+            }
+        shared = zip.overlapping(wanted);
+        budget = std::min<uint64_t>(4 * budget, IpaSource::kMaxDecodedPerCopy);
+    }
+
     std::string unwritten;  // the first file that could not be written whole
-    std::vector<uint8_t> bytes;
+    FileBuffers buffers;
     for (const ManifestEntry& row : manifest) {
         const std::string name(row.name);
         bool got = false;
         if (folder) {
-            got = readRegularFile(source + "/" + name, bytes);
+            got = readRegularFile(source + "/" + name, buffers.bytes);
         } else if (const ZipArchive::Entry* e = zip.find(prefix + name)) {
-            got = e->uncompressedSize <= kMaxGameFileBytes && zip.read(*e, bytes);
+            std::string why;
+            got = std::find(shared.begin(), shared.end(), e) == shared.end() && e->uncompressedSize <= budget &&
+                  zip.read(*e, buffers.bytes, buffers.scratch, why);
+            budget -= std::min(budget, e->uncompressedSize);
         }
         if (!got) {
             report.missing.push_back(name);
             continue;
         }
-        if (manifestHashMatches(row, bytes)) ++report.verified;
+        const uint8_t* data = buffers.bytes.data();
+        const size_t size = buffers.bytes.size();
+        if (manifestHashMatches(row, data, size)) ++report.verified;
         else ++report.differing;
+        // Written beside the target and moved over it: a link already in the
+        // folder is replaced, and what it points to is never touched.
         const std::string target = destination + "/" + name;
-        if (writeWholeFile(target, bytes)) ++report.written;
+        if (replaceWithBytes(target, data, size)) ++report.written;
         else if (unwritten.empty()) unwritten = target;
     }
 

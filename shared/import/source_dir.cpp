@@ -1,4 +1,5 @@
 // The reader of an extracted .app folder.
+#include <cstdio>
 #include <system_error>
 
 #include "import/check_internal.h"
@@ -37,31 +38,46 @@ bool DirSource::has(const std::string& name) const {
     return fs::is_regular_file(fs::status(root / fsPath(name), ec));
 }
 
-bool DirSource::read(const std::string& name, std::vector<uint8_t>& out, std::string& error) {
+bool DirSource::read(const std::string& name, FileBuffers& buffers, std::string& error, uint64_t maxBytes) const {
     if (!isPlainFileName(name)) {
+        buffers.bytes.clear();
         error = "permission denied or in use";
         return false;
     }
-    return readRegularFile(fromFsPath(root / fsPath(name)), out, &error);
+    return readRegularFile(fromFsPath(root / fsPath(name)), buffers.bytes, &error, maxBytes);
 }
 
-bool readRegularFile(const std::string& path, std::vector<uint8_t>& out, std::string* reason) {
+bool readRegularFile(const std::string& path, ByteBuffer& out, std::string* reason, uint64_t maxBytes) {
     out.clear();
     auto fail = [&](const char* why) {
         out.clear();
         if (reason) *reason = why;
         return false;
     };
+    // Only a regular file opens: a link to a device or a pipe would never end.
+    std::FILE* f = fopenRegularRead(path);
+    if (!f) return fail("permission denied or in use");
     std::error_code ec;
-    const fs::path p = fsPath(path);
-    // A link to a device or a pipe would never end; a huge file is no game file.
-    if (!fs::is_regular_file(fs::status(p, ec))) return fail("permission denied or in use");
-    const uintmax_t size = fs::file_size(p, ec);
-    if (ec) return fail("permission denied or in use");
-    if (size > kMaxGameFileBytes) return fail("file too large");
-    bool tooLarge = false;
-    if (!readFile(path, out, kMaxGameFileBytes, &tooLarge))
-        return fail(tooLarge ? "file too large" : "permission denied or in use");
+    const uintmax_t size = fs::file_size(fsPath(path), ec);
+    if (ec) {
+        std::fclose(f);
+        return fail("permission denied or in use");
+    }
+    if (size > maxBytes) {
+        std::fclose(f);
+        return fail("file too large");
+    }
+    // One byte more than the size, to notice a file that grew meanwhile.
+    const size_t want = static_cast<size_t>(size);
+    if (!out.reserve(want + 1)) {
+        std::fclose(f);
+        return fail("file too large");
+    }
+    const size_t got = std::fread(out.data(), 1, want + 1, f);
+    const bool good = std::ferror(f) == 0;
+    std::fclose(f);
+    if (!good || got != want) return fail("permission denied or in use");
+    out.setSize(got);
     return true;
 }
 

@@ -1,9 +1,18 @@
 // The reader of an .ipa archive: the app folder is the one whose Info.plist
 // comes first in the central directory.
+#include <algorithm>
+
 #include "import/check_internal.h"
 #include "import/source.h"
 
 namespace ov {
+namespace {
+
+bool inProductManifest(const std::string& name) {
+    return std::any_of(kManifest.begin(), kManifest.end(), [&](const ManifestEntry& row) { return row.name == name; });
+}
+
+}  // namespace
 
 IpaSource::IpaSource(const std::string& archivePath) : path(archivePath) {}
 
@@ -26,26 +35,48 @@ bool IpaSource::open(DumpStatus& status, std::string& error) {
         if (e.name.back() == '/') continue;
         files.emplace(e.name.substr(appPrefix.size()), &e);  // the first of equal keys stays
     }
+    // Many names over one deflate stream would make every file of the copy
+    // decode the same data: such entries are damaged, and whatever is read
+    // has a total budget.
+    std::vector<const ZipArchive::Entry*> app;
+    uint64_t recorded = 0;
+    for (const auto& [name, entry] : files) {
+        app.push_back(entry);
+        if (name == "Info.plist" || inProductManifest(name))
+            recorded += std::min<uint64_t>(entry->uncompressedSize, kMaxGameFileBytes);
+    }
+    overlapping = zip.overlapping(app);
+    decodeBudget = std::min<uint64_t>(4 * recorded, kMaxDecodedPerCopy);
     return true;
 }
 
 bool IpaSource::has(const std::string& name) const { return files.count(name) != 0; }
 
-bool IpaSource::read(const std::string& name, std::vector<uint8_t>& out, std::string& error) {
+bool IpaSource::read(const std::string& name, FileBuffers& buffers, std::string& error, uint64_t maxBytes) const {
+    buffers.bytes.clear();
     auto it = files.find(name);
     if (it == files.end()) {
         error = "missing";
         return false;
     }
-    if (it->second->uncompressedSize > kMaxGameFileBytes) {
+    const ZipArchive::Entry& entry = *it->second;
+    if (entry.uncompressedSize > maxBytes) {
         error = "file too large";
         return false;
     }
-    if (!zip.read(*it->second, out)) {
-        error = zip.error;
+    if (std::find(overlapping.begin(), overlapping.end(), &entry) != overlapping.end()) {
+        error = "damaged: its data overlaps another file's";
         return false;
     }
-    return true;
+    // Paid before the read, at the recorded size, which bounds what it decodes.
+    uint64_t left = decodeBudget.load();
+    do {
+        if (entry.uncompressedSize > left) {
+            error = "the archive holds far more data than its files";
+            return false;
+        }
+    } while (!decodeBudget.compare_exchange_weak(left, left - entry.uncompressedSize));
+    return zip.read(entry, buffers.bytes, buffers.scratch, error);
 }
 
 std::string damagedIpaSentence(const std::string& zipError) {

@@ -35,7 +35,7 @@ inline std::string toHex(const unsigned char* bytes, size_t n) {
 }
 
 // The buffering and padding that both digests share; `d.block()` compresses one
-// 64-byte block.
+// 64-byte block and `d.blocks()` a run of them.
 template <class Digest>
 void feed(Digest& d, unsigned char* buffer, size_t& buffered, uint64_t& total, const void* data,
           size_t length) {
@@ -53,11 +53,14 @@ void feed(Digest& d, unsigned char* buffer, size_t& buffered, uint64_t& total, c
         d.block(buffer);
         buffered = 0;
     }
-    // Whole blocks straight from the caller's memory: no copy through the buffer.
-    while (length >= 64) {
-        d.block(p);
-        p += 64;
-        length -= 64;
+    // Whole blocks straight from the caller's memory, in one run: no copy
+    // through the buffer, and the CPU's SHA instructions keep the state in
+    // registers from block to block.
+    if (length >= 64) {
+        const size_t whole = length / 64;
+        d.blocks(p, whole);
+        p += whole * 64;
+        length -= whole * 64;
     }
     for (size_t k = 0; k < length; ++k) buffer[k] = p[k];
     buffered = length;

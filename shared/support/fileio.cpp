@@ -32,7 +32,7 @@ bool makeDirs(const std::string& path) {
 bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge) {
     out.clear();
     if (tooLarge) *tooLarge = false;
-    std::FILE* f = fopenU8(path, "rb");
+    std::FILE* f = fopenRegularRead(path);
     if (!f) return false;
     constexpr size_t kChunk = 65536;
     std::vector<uint8_t> chunk(kChunk);

@@ -25,7 +25,19 @@ bool makeDirs(const std::string& path);
 // NUL byte (the system would read it only up to the NUL).
 std::FILE* fopenU8(const std::string& path, const char* mode);
 
-// Clears `out`, then reads the whole file in 64 KB chunks. False when the file
+// No file of the iPhone game comes near this size (the whole app is under
+// 40 MiB): every reader of game, override and document files refuses a bigger
+// one unread instead of pulling it into memory.
+constexpr uint64_t kMaxGameFileBytes = 40ull << 20;
+
+// Opens a regular file for reading (links followed), in binary mode. Anything
+// else (a folder, a pipe, a device) is refused without blocking: opening a
+// pipe for reading would wait for a writer for ever. On Windows a sharing
+// violation (a virus scanner or indexer holding the file a moment) is retried
+// briefly. Null on failure; the caller closes the stream.
+std::FILE* fopenRegularRead(const std::string& path);
+
+// Clears `out`, then reads the whole regular file (fopenRegularRead) in 64 KB chunks. False when the file
 // cannot be opened (out stays empty) or a read error occurs (out holds what
 // was read before it). A file longer than `maxBytes` is not read past the
 // chunk that crosses the limit: false, `out` empty and `*tooLarge` (may be

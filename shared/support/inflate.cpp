@@ -1,17 +1,15 @@
+// Raw deflate over stb_image's decoder, bounded and without zero-filling.
 #include "support/inflate.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 
-#include <stb_image.h>
+extern "C" int ov_inflate_raw(char* out, int capacity, const unsigned char* in, int length, int padded);
 
 namespace ov {
-namespace {
-
-constexpr size_t kInputPadding = 8;
-
-}  // namespace
 
 uint64_t maxInflatedSize(uint64_t compressedLength) {
     constexpr uint64_t kPerByte = 1032;
@@ -20,31 +18,36 @@ uint64_t maxInflatedSize(uint64_t compressedLength) {
     return compressedLength * kPerByte + kSlack;
 }
 
+int64_t inflateRawPadded(const uint8_t* in, size_t length, uint8_t* out, size_t capacity) {
+    if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || capacity > static_cast<size_t>(INT_MAX))
+        return -1;
+    if (!in) return -1;
+    const int n = ov_inflate_raw(reinterpret_cast<char*>(out), static_cast<int>(capacity), in,
+                                 static_cast<int>(length), static_cast<int>(length + kInflatePadding));
+    if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
+    return n;
+}
+
 bool inflateRaw(const void* data, size_t length, std::vector<uint8_t>& out, size_t expectedSize) {
-    if (length > static_cast<size_t>(INT_MAX) - kInputPadding || expectedSize > static_cast<size_t>(INT_MAX))
+    if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || expectedSize > static_cast<size_t>(INT_MAX))
         return false;
     if (length > 0 && data == nullptr) return false;
-    // A claimed size the input cannot reach would only cost memory: allocate what
-    // the stream can produce at most; the caller sees the shorter result.
-    const size_t capacity = static_cast<size_t>(
-        std::min<uint64_t>(expectedSize, maxInflatedSize(length)));
+    // A claimed size the input cannot reach would only cost memory: room for
+    // what the stream can produce at most; the caller sees the shorter result.
+    const size_t capacity = static_cast<size_t>(std::min<uint64_t>(expectedSize, maxInflatedSize(length)));
 
-    // stb's decoder refuses a valid stream whose last code sits in its final
-    // bits: it wants 16 bits in hand before every code and treats the end of
-    // input as an error. Inside PNG and zlib data the 4-byte checksum trailer
-    // hides that; raw deflate has no trailer, so zero bytes stand in for it.
-    // Nothing after the final block is decoded, so the padding never shows.
-    std::vector<char> in(length + kInputPadding, 0);
-    if (length) std::memcpy(in.data(), data, length);
+    std::unique_ptr<uint8_t[]> in(new (std::nothrow) uint8_t[length + kInflatePadding]);
+    if (!in) return false;
+    if (length) std::memcpy(in.get(), data, length);
+    std::memset(in.get() + length, 0, kInflatePadding);
 
-    std::vector<uint8_t> buf(capacity);
-    char none = 0;  // stb wants a real pointer even for an empty buffer
-    char* obuf = capacity ? reinterpret_cast<char*>(buf.data()) : &none;
-    const int n = stbi_zlib_decode_noheader_buffer(obuf, static_cast<int>(capacity), in.data(),
-                                                   static_cast<int>(in.size()));
-    if (n < 0 || static_cast<size_t>(n) > capacity) return false;
-    buf.resize(static_cast<size_t>(n));
-    out.swap(buf);
+    // Left uninitialised: the pages of a claim the stream never fills are
+    // never touched.
+    std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[capacity ? capacity : 1]);
+    if (!buf) return false;
+    const int64_t n = inflateRawPadded(in.get(), length, buf.get(), capacity);
+    if (n < 0) return false;
+    out.assign(buf.get(), buf.get() + n);
     return true;
 }
 

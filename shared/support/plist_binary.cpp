@@ -4,7 +4,7 @@
 // the file's length before use, with arithmetic that cannot wrap. Objects may share
 // children, so a small file can describe a tree of astronomical size (each level an
 // array referring to the next level many times); the reader therefore keeps a budget
-// of objects read and bytes copied that grows with the file, refuses to re-enter an
+// of objects read and bytes copied, refuses to re-enter an
 // object it is already inside (a cycle), and stops 64 levels below the top value.
 #include <cstring>
 
@@ -17,14 +17,10 @@ constexpr size_t kHeaderSize = 8;
 constexpr size_t kTrailerSize = 32;
 constexpr int kMaxDepth = 64;  // containers nested 64 levels below the top value read; 65 fail
 
-// Work budget. Without shared containers every object read is paid for by a
-// reference or the top index in the file, so a file of n bytes never needs more than
-// n reads; shared keys and small values (which writers do share) stay within that.
-// Strings and data may be shared freely, so the bytes copied get their own cap.
-// Floors well above any real Info.plist or backup Manifest.plist keep small files free.
-constexpr uint64_t kVisitFloor = uint64_t(1) << 18;
-constexpr uint64_t kByteFloor = uint64_t(64) << 20;
-constexpr uint64_t kBytesPerFileByte = 8;
+// Work budget: every object read (keys included) counts against
+// kPlistMaxElements and every byte of text or data copied against
+// kPlistMaxBytes, whatever the file's size, so shared children cannot
+// multiply a small file into a huge tree.
 // A container's claimed size may be honoured up front only this far: every container
 // on the current path reserves before its children can fail.
 constexpr uint64_t kReserveCap = 1024;
@@ -92,8 +88,8 @@ bool BReader::trailer() {
     uint64_t tableBytes = n_ - kTrailerSize - table_;
     if (objects_ > tableBytes / offWidth_) return false;
 
-    visitsLeft_ = n_ > kVisitFloor ? n_ : kVisitFloor;
-    bytesLeft_ = n_ > kByteFloor / kBytesPerFileByte ? n_ * kBytesPerFileByte : kByteFloor;
+    visitsLeft_ = kPlistMaxElements;
+    bytesLeft_ = kPlistMaxBytes;
     onPath_.assign(static_cast<size_t>(objects_), 0);
     return true;
 }

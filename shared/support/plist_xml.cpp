@@ -1,6 +1,7 @@
 // The XML property-list reader. Tolerant where real files differ (declarations,
 // document types, comments, attributes, entity and base64 details), strict about the
-// structure; every search moves forward through the text, so the work is linear.
+// structure; every search moves forward through the text, so the work is linear,
+// and what a document may build is bounded like the binary reader's.
 #include <charconv>
 #include <string_view>
 
@@ -40,6 +41,9 @@ private:
 
     std::string_view doc_;
     size_t pos_ = 0;
+    // What the document may still build (see kPlistMaxElements).
+    uint64_t elementsLeft_ = kPlistMaxElements;
+    uint64_t bytesLeft_ = kPlistMaxBytes;
 };
 
 int XReader::start() {
@@ -91,6 +95,9 @@ bool XReader::text(const std::string& name, std::string& out) {
     std::string close = "</" + name + ">";
     size_t end = doc_.find(close, pos_);
     if (end == std::string_view::npos) return false;
+    // Decoding never makes text longer, so the raw length bounds what is built.
+    if (end - pos_ > bytesLeft_) return false;
+    bytesLeft_ -= end - pos_;
     out = decode(doc_.substr(pos_, end - pos_));
     pos_ = end + close.size();
     return true;
@@ -190,7 +197,8 @@ double XReader::toReal(std::string_view s) {
 }
 
 bool XReader::value(const std::string& tag, PlistValue& out, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > kMaxDepth || elementsLeft_ == 0) return false;
+    --elementsLeft_;
     if (tag == "dict") {
         out.type = PlistValue::Dict;
         std::string t;

@@ -1,11 +1,18 @@
 #include "support/sha1.h"
 
+#include "support/cpu_paths.h"
 #include "support/digest_common.h"
+#include "support/sha_x86.h"
 
 namespace ov {
 
 using ov::be32;
 using digest::rotl;
+
+namespace {
+// The portable compression function.
+void portableBlock(uint32_t* state, const unsigned char* p);
+}  // namespace
 
 Sha1::Sha1() : state_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u}, buffer_{} {}
 
@@ -30,7 +37,21 @@ std::string Sha1::hexOf(const void* data, size_t length) {
     return s.hex();
 }
 
-void Sha1::block(const unsigned char* p) {
+void Sha1::block(const unsigned char* p) { blocks(p, 1); }
+
+void Sha1::blocks(const unsigned char* p, size_t count) {
+#ifdef OV_SHA_X86
+    if (cpu::hasSha()) {
+        sha1BlocksX86(state_, p, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, p += 64) portableBlock(state_, p);
+}
+
+namespace {
+
+void portableBlock(uint32_t* state_, const unsigned char* p) {
     // The 80-word schedule is kept as a rolling window of 16 words.
     uint32_t w[16];
     for (int t = 0; t < 16; ++t) w[t] = be32(p + 4 * t);
@@ -82,5 +103,7 @@ void Sha1::block(const unsigned char* p) {
     state_[3] += d;
     state_[4] += e;
 }
+
+}  // namespace
 
 }  // namespace ov

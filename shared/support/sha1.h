@@ -27,6 +27,9 @@ public:
 
     // The compression function over one 64-byte block.
     void block(const unsigned char* block);
+    // The same over `count` consecutive blocks; uses the CPU's SHA
+    // instructions when it has them (see support/cpu_paths.h).
+    void blocks(const unsigned char* data, size_t count);
 
 private:
     uint32_t state_[5];

@@ -1,6 +1,8 @@
 #include "support/sha256.h"
 
+#include "support/cpu_paths.h"
 #include "support/digest_common.h"
+#include "support/sha_x86.h"
 
 namespace ov {
 
@@ -26,6 +28,9 @@ inline uint32_t smallSigma0(uint32_t x) { return rotr(x, 7) ^ rotr(x, 18) ^ (x >
 inline uint32_t smallSigma1(uint32_t x) { return rotr(x, 17) ^ rotr(x, 19) ^ (x >> 10); }
 inline uint32_t ch(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
 inline uint32_t maj(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (z & (x | y)); }
+
+// The portable compression function.
+void portableBlock(uint32_t* state, const unsigned char* p);
 
 }  // namespace
 
@@ -55,7 +60,21 @@ std::string Sha256::hexOf(const void* data, size_t length) {
     return s.hex();
 }
 
-void Sha256::block(const unsigned char* p) {
+void Sha256::block(const unsigned char* p) { blocks(p, 1); }
+
+void Sha256::blocks(const unsigned char* p, size_t count) {
+#ifdef OV_SHA_X86
+    if (cpu::hasSha()) {
+        sha256BlocksX86(state_, p, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, p += 64) portableBlock(state_, p);
+}
+
+namespace {
+
+void portableBlock(uint32_t* state_, const unsigned char* p) {
     uint32_t w[64];
     for (int t = 0; t < 16; ++t) w[t] = be32(p + 4 * t);
     for (int t = 16; t < 64; ++t)
@@ -93,5 +112,7 @@ void Sha256::block(const unsigned char* p) {
     state_[6] += g;
     state_[7] += h;
 }
+
+}  // namespace
 
 }  // namespace ov

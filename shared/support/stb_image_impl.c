@@ -9,9 +9,9 @@
 /* stb_image sizes buffers from what a file claims before it has read the data
  * behind the claim: a PNG chunk header of a few bytes can ask for up to 2 GiB,
  * and a deflate stream inside a PNG grows its output buffer without end. No
- * single buffer may exceed 256 MiB: the most a picture within the loader's
- * limits needs (4096 x 4096 pixels as four floats from an HDR file; a 16-bit
- * PNG of that size needs half). A larger request fails as "outofmem". */
+ * single buffer may exceed 256 MiB, well above what a picture within the
+ * loader's limits needs (4096 x 4096 pixels of a 16-bit PNG take 128 MiB).
+ * A larger request fails as "outofmem". */
 #define OV_STBI_MAX_ALLOCATION ((size_t)1 << 28)
 static void* ov_stbi_malloc(size_t n) { return n <= OV_STBI_MAX_ALLOCATION ? malloc(n) : NULL; }
 static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCATION ? realloc(p, n) : NULL; }
@@ -19,16 +19,9 @@ static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCA
 #define STBI_REALLOC(p, newsz) ov_stbi_realloc(p, newsz)
 #define STBI_FREE(p) free(p)
 
-/* This version's PNM reader converts 16-bit samples to the requested channel
- * count as if they were 8-bit and then reads past that buffer. Nothing the
- * programs load is a PNM file, so the format is left out. */
-#define STBI_NO_PNM
-
-/* This version's JPEG reader trusts the code counts of a Huffman table and
- * writes past its 257-entry size list when they add up to more than 256. The
- * game's pictures are PNG files, so the format is left out: a JPEG picture
- * (say, one renamed to .png in the override folder) does not load. */
-#define STBI_NO_JPEG
+/* Only the PNG reader (with its zlib decoder) is compiled: every other
+ * format would be one more parser of outside input that nothing here needs. */
+#define STBI_ONLY_PNG
 
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
@@ -57,3 +50,23 @@ static void* ov_stbi_realloc(void* p, size_t n) { return n <= OV_STBI_MAX_ALLOCA
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+/* Raw deflate (no zlib header) through stb_image's decoder, telling where the
+ * stream ended. `in` holds `length` bytes of the stream followed by
+ * `padded - length` zero bytes, which stand in for the trailer raw deflate
+ * lacks (the decoder wants 16 bits in hand before each code). Returns the
+ * number of bytes written to `out` (at most `capacity`), or -1 when the stream
+ * is damaged, needs more room, or ended only inside the padding: a cut-off
+ * stream would otherwise decode the zero bytes as a garbage tail. */
+int ov_inflate_raw(char* out, int capacity, const unsigned char* in, int length, int padded) {
+    stbi__zbuf a;
+    long long bitsUsed;
+    char none = 0; /* the decoder wants a real pointer even for no room */
+    a.zbuffer = (stbi_uc*)in;
+    a.zbuffer_end = (stbi_uc*)in + padded;
+    if (!stbi__do_zlib(&a, capacity > 0 ? out : &none, capacity, 0, 0)) return -1;
+    bitsUsed = (long long)(a.zbuffer - (stbi_uc*)in) * 8 - a.num_bits;
+    if (bitsUsed > (long long)length * 8) return -1;
+    return (int)(a.zout - a.zout_start);
+}
+

@@ -1,6 +1,8 @@
 #include "support/zip.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -112,72 +114,107 @@ const ZipArchive::Entry* ZipArchive::find(const std::string& name) const {
 }
 
 bool ZipArchive::read(const Entry& entry, std::vector<uint8_t>& out) const {
+    ByteBuffer data, scratch;
+    std::string why;
+    if (!read(entry, data, scratch, why)) {
+        error = why;
+        std::vector<uint8_t>().swap(out);
+        return false;
+    }
+    out.assign(data.data(), data.data() + data.size());
+    return true;
+}
+
+bool ZipArchive::read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, std::string& why) const {
     const std::string& name = entry.name;
+    // Whatever happens, a failure leaves no decoded or half-read bytes behind.
+    auto fail = [&](std::string text) {
+        out.release();
+        scratch.release();
+        why = std::move(text);
+        return false;
+    };
+    out.clear();
     File f = openFile(path);
-    if (!f) {
-        error = "cannot open file";
-        return false;
-    }
+    if (!f) return fail("cannot open file");
     uint64_t fileSize = 0;
-    if (!sizeOf(f.get(), fileSize)) {
-        error = "read error in " + name;
-        return false;
-    }
+    if (!sizeOf(f.get(), fileSize)) return fail("read error in " + name);
 
     uint8_t header[zipfmt::kLocalHeaderSize];
     uint64_t dataOffset = 0;
     if (!fits(entry.localHeaderOffset, sizeof header, fileSize) ||
         !readAt(f.get(), entry.localHeaderOffset, header, sizeof header) ||
-        !zipfmt::localDataOffset(header, entry.localHeaderOffset, dataOffset)) {
-        error = "bad local header for " + name;
-        return false;
-    }
+        !zipfmt::localDataOffset(header, entry.localHeaderOffset, dataOffset))
+        return fail("bad local header for " + name);
 
     const bool stored = entry.method == 0;
     const bool deflated = entry.method == 8;
-    std::vector<uint8_t> raw;
-    if (entry.compressedSize > 0) {
-        // Checked before anything is allocated: the data must be in the file.
-        if (!fits(dataOffset, entry.compressedSize, fileSize)) {
-            error = "read error in " + name;
-            return false;
-        }
-        if (!stored && !deflated) {
-            error = "unsupported compression method in " + name;
-            return false;
-        }
-        if (deflated && (entry.compressedSize > static_cast<uint64_t>(INT_MAX) ||
-                         entry.uncompressedSize > static_cast<uint64_t>(INT_MAX))) {
-            error = "inflate failed for " + name;
-            return false;
-        }
-        raw.resize(static_cast<size_t>(entry.compressedSize));
-        if (!readAt(f.get(), dataOffset, raw.data(), raw.size())) {
-            error = "read error in " + name;
-            return false;
-        }
-    } else if (!stored && !deflated) {
-        error = "unsupported compression method in " + name;
-        return false;
-    }
-    f.reset();
+    if (!stored && !deflated) return fail("unsupported compression method in " + name);
+    // Every claim is checked before anything is allocated for it: the data
+    // inside the file, the decoder's range, the limit, and for stored data
+    // two sizes that agree (a sparse file can be large without holding data).
+    if (deflated && entry.uncompressedSize > static_cast<uint64_t>(INT_MAX))
+        return fail("inflate failed for " + name);
+    if (!fits(dataOffset, entry.compressedSize, fileSize)) return fail("read error in " + name);
+    if (deflated && entry.compressedSize > static_cast<uint64_t>(INT_MAX) - kInflatePadding)
+        return fail("inflate failed for " + name);
+    if (entry.compressedSize > maxEntryBytes || entry.uncompressedSize > maxEntryBytes)
+        return fail("too large: " + name);
+    if (stored && entry.compressedSize != entry.uncompressedSize) return fail("CRC mismatch in " + name);
 
-    std::vector<uint8_t> data;
+    const size_t packed = static_cast<size_t>(entry.compressedSize);
     if (stored) {
-        data.swap(raw);
-    } else if (!inflateRaw(raw.data(), raw.size(), data, static_cast<size_t>(entry.uncompressedSize))) {
-        error = "inflate failed for " + name;
-        return false;
+        if (!out.reserve(packed)) return fail("too large: " + name);
+        if (!readAt(f.get(), dataOffset, out.data(), packed)) return fail("read error in " + name);
+        out.setSize(packed);
+    } else {
+        if (!scratch.reserve(packed + kInflatePadding)) return fail("too large: " + name);
+        if (!readAt(f.get(), dataOffset, scratch.data(), packed)) return fail("read error in " + name);
+        std::memset(scratch.data() + packed, 0, kInflatePadding);
+        f.reset();
+        // Room for the recorded size, or for what the stream can reach when
+        // that is less; pages the stream never fills are never touched.
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(entry.uncompressedSize, maxInflatedSize(packed)));
+        if (!out.reserve(room ? room : 1)) return fail("too large: " + name);
+        const int64_t n = inflateRawPadded(scratch.data(), packed, out.data(), room);
+        if (n < 0) return fail("inflate failed for " + name);
+        out.setSize(static_cast<size_t>(n));
     }
-
-    const bool good = data.size() == entry.uncompressedSize &&
-                      crc32(data.data(), data.size(), 0) == entry.crc32;
-    out.swap(data);
-    if (!good) {
-        error = "CRC mismatch in " + name;
-        return false;
-    }
+    if (out.size() != entry.uncompressedSize || crc32(out.data(), out.size(), 0) != entry.crc32)
+        return fail("CRC mismatch in " + name);
     return true;
+}
+
+std::vector<const ZipArchive::Entry*> ZipArchive::overlapping(const std::vector<const Entry*>& list) const {
+    struct Span {
+        uint64_t begin, end;
+        const Entry* entry;
+    };
+    std::vector<Span> spans;
+    File f = openFile(path);
+    uint64_t fileSize = 0;
+    if (!f || !sizeOf(f.get(), fileSize)) return {};
+    for (const Entry* e : list) {
+        uint8_t header[zipfmt::kLocalHeaderSize];
+        uint64_t dataOffset = 0;
+        if (!fits(e->localHeaderOffset, sizeof header, fileSize) ||
+            !readAt(f.get(), e->localHeaderOffset, header, sizeof header) ||
+            !zipfmt::localDataOffset(header, e->localHeaderOffset, dataOffset))
+            continue;
+        const uint64_t end = dataOffset + std::min<uint64_t>(e->compressedSize, fileSize);
+        spans.push_back(Span{e->localHeaderOffset, end, e});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::vector<bool> hit(spans.size(), false);
+    size_t reach = 0;  // the span, of those before, that ends furthest
+    for (size_t k = 1; k < spans.size(); ++k) {
+        if (spans[k].begin < spans[reach].end) hit[k] = hit[reach] = true;
+        if (spans[k].end > spans[reach].end) reach = k;
+    }
+    std::vector<const Entry*> out;
+    for (size_t k = 0; k < spans.size(); ++k)
+        if (hit[k]) out.push_back(spans[k].entry);
+    return out;
 }
 
 }  // namespace ov

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_buffer.h"
+
 namespace ov {
 
 class ZipArchive {
@@ -53,19 +55,36 @@ public:
     // matters), or null. The pointer lives until the next open().
     const Entry* find(const std::string& name) const;
 
+    // The largest entry read() accepts, for both recorded sizes; a caller
+    // that knows what its entries can be sets a smaller limit. Checked before
+    // anything is allocated.
+    uint64_t maxEntryBytes = kDefaultMaxEntryBytes;
+    static constexpr uint64_t kDefaultMaxEntryBytes = 0x7FFFFFF0;
+
     // Reads one entry of this archive into `out`. True with `out` holding
     // exactly the entry's uncompressed bytes. False with `error` set to one of
     // (name = the entry's stored name): "cannot open file", "bad local header
     // for " + name, "read error in " + name (also for data that lies past the
-    // end of the file), "unsupported compression method in " + name, "inflate
-    // failed for " + name (also for a stream that decodes to more than the
-    // recorded size, or sizes beyond 2 GiB), "CRC mismatch in " + name (also for
-    // a wrong size). After a CRC mismatch `out` holds the bytes read or decoded;
-    // after any other failure it is unchanged.
-    // Memory: at most the recorded compressed size (never more than the file
-    // holds) plus the uncompressed size (never more than the compressed data
-    // can expand to). One thread at a time per object.
+    // end of the file), "unsupported compression method in " + name, "too
+    // large: " + name (a recorded size above maxEntryBytes), "inflate failed
+    // for " + name (also for a stream that decodes to more than the recorded
+    // size or ends past its data), "CRC mismatch in " + name (also for a wrong
+    // size, and for a stored entry whose two recorded sizes differ). After
+    // any failure `out` is empty and its memory given back.
+    // Memory: the recorded compressed size (never more than the file holds)
+    // plus the uncompressed size, both at most maxEntryBytes; the output's
+    // pages are touched only as data arrives. One thread at a time per object.
     bool read(const Entry& entry, std::vector<uint8_t>& out) const;
+
+    // The same for several threads at once: the failure text goes to `why`
+    // instead of `error`, and `scratch` holds the compressed bytes of a
+    // deflated entry, so a worker can reuse both buffers for entry after entry.
+    bool read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, std::string& why) const;
+
+    // Of the given entries, those whose local header and data overlap another
+    // one's: a damaged or hostile archive that lets many names decode the same
+    // stream. Entries whose local header cannot be read are left to read().
+    std::vector<const Entry*> overlapping(const std::vector<const Entry*>& entries) const;
 };
 
 }  // namespace ov

@@ -145,7 +145,9 @@ TEST(ImportChecked, ProductManifestImportsARealCopyOnlyWhenAllowed) {
     EXPECT_FALSE(pathExists(tmp / "assets"));
     const ov::ImportReport r = ov::importDumpChecked(ovtest::standinIpa("good"), tmp / "assets", true, nullptr, nullptr);
     EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.message, "Imported 47 files from an unverified version (47 differ from Orvanta 1.0).");
+    // This build has no digests of the known version: the sentence says so
+    // instead of calling every file different.
+    EXPECT_EQ(r.message, "Imported 47 files (Orvanta 1.0; this build cannot verify copies).");
 }
 
 TEST(ImportChecked, RefusedCopiesLeaveTheAssetsFolderAlone) {
@@ -296,10 +298,12 @@ TEST(ImportChecked, FoldersTheImportDidNotMakeAreNeverReplaced) {
         ovtest::writeText(entry, "precious");
         const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
         EXPECT_FALSE(run.report.ok);
-        EXPECT_EQ(run.report.message, "The folder " + folder +
-                                          " holds files that were not imported from the game, so the import will not "
-                                          "replace or delete it. Move those files elsewhere, or choose another "
-                                          "folder for the game files.");
+        // The sentence names the entry in the way.
+        const std::string name = std::string(c.entry).substr(0, std::string(c.entry).find('/'));
+        EXPECT_EQ(run.report.message, "The folder " + folder + " holds \"" + name +
+                                          "\", which was not imported from the game, so the import will not replace "
+                                          "or delete the folder. Move \"" + name +
+                                          "\" elsewhere, or choose another folder for the game files.");
         EXPECT_EQ(ovtest::readText(entry), "precious");
         EXPECT_TRUE(run.progress.empty());
         EXPECT_TRUE(FsSeam::renames.empty());

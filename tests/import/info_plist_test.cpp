@@ -212,8 +212,8 @@ TEST(Sources, ArchiveReaderFailuresAndLookups) {
     EXPECT_TRUE(good.has("English.lproj/InfoPlist.strings"));
     EXPECT_FALSE(good.has("English.lproj"));  // folder entries are not files
     EXPECT_FALSE(good.has("info.plist"));
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(good.read("nothing.png", bytes, error));
+    ov::FileBuffers buffers;
+    EXPECT_FALSE(good.read("nothing.png", buffers, error, ov::kMaxGameFileBytes));
     EXPECT_EQ(error, "missing");
 }
 

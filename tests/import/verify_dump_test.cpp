@@ -44,11 +44,12 @@ std::vector<VerifyCase> cases() {
          "Orvanta 1.0 recognised: all 47 files verified. (The program file is App Store encrypted; that's fine: "
          "only the pictures, sounds and data tables are used.)",
          47, 0, 0, 0, true},
+        // This build has no digests: a complete copy is found and importable,
+        // and the sentence says that it cannot be verified.
         {"product manifest: a real copy is an unknown version", ovtest::standinIpa("good"), true,
          S::UnknownVersion,
-         "47 files differ from the known version: Default.png, Icon.png, background.png, core_energy.png, "
-         "core_material(256)C.png and 42 more. It may be another release or a modified copy. You can import "
-         "anyway.",
+         "Orvanta 1.0 found: all 47 files are there. This build has no digests of the known version, so it cannot "
+         "verify copies; you can import this one.",
          0, 0, 47, 0, false},
         {"one file missing", ovtest::standinIpa("missing1"), false, S::Incomplete,
          "1 file is missing: oa_SE_quit.caf. The dump is incomplete: copy the whole .ipa or orvanta.app folder "

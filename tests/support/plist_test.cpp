@@ -274,9 +274,9 @@ TEST(PlistFixtures, NestingLimitInBothForms) {
 }
 
 TEST(PlistFixtures, SharedKeysAndValuesAreNotMistakenForABomb) {
-    // 20000 dictionaries that all refer to the same 20 key strings and the same true.
+    // 1500 dictionaries that all refer to the same 20 key strings and the same true.
     PlistValue v = parseOk(fixture("shared.bplist"));
-    ASSERT_EQ(v.arr.size(), 20000u);
+    ASSERT_EQ(v.arr.size(), 1500u);
     EXPECT_EQ(v.arr.back().dict.size(), 20u);
     EXPECT_TRUE(v.arr.back().boolean("key19", false));
 }
@@ -470,10 +470,10 @@ Bytes referenceChain(unsigned levels, unsigned refs) {
 }
 
 TEST(PlistBinary, ModestSharingOfContainersReads) {
-    // The same shape as the bombs below, small enough to be read: 4^8 leaves.
-    PlistValue v = parseOk(referenceChain(8, 4));
+    // The same shape as the bombs below, small enough to be read: 4^7 leaves.
+    PlistValue v = parseOk(referenceChain(7, 4));
     const PlistValue* p = &v;
-    for (int level = 0; level < 7; ++level) p = &p->arr.at(3);
+    for (int level = 0; level < 6; ++level) p = &p->arr.at(3);
     ASSERT_EQ(p->arr.size(), 4u);
     EXPECT_EQ(p->arr[3].s, "leaf");
 }
@@ -756,14 +756,58 @@ TEST(PlistWriter, RoundTripsThroughTheReader) {
         std::string where;
         EXPECT_TRUE(sameTree(first, second, where)) << where;
     }
-    // Enough objects for 3-byte references and counts beyond 16 bits.
+    // Enough objects for 2-byte references, as many as the reader builds.
     PlistValue big;
     big.type = PlistValue::Array;
-    for (int k = 0; k < 70000; ++k) big.arr.push_back(PlistValue::makeInt(k * 1000003LL));
+    for (int k = 0; k < 60000; ++k) big.arr.push_back(PlistValue::makeInt(k * 1000003LL));
     big.arr.push_back(PlistValue::makeString("\xED\xA0\x80 lone surrogate, \xF0\x9F\x90\xA3"));
     PlistValue back = parseOk(ov::writeBinaryPlist(big));
     std::string where;
     EXPECT_TRUE(sameTree(big, back, where)) << where;
 }
 
+// A small file can describe millions of values; each costs a PlistValue, so
+// both readers stop at 64 Ki values (keys included) and 8 MiB of text.
+TEST(PlistLimits, BothFormatsBuildAtMost64KiValues) {
+    for (const size_t extra : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(extra);
+        // The top array plus its elements.
+        const size_t elements = 64 * 1024 - 1 + extra;
+        PlistValue wide;
+        wide.type = PlistValue::Array;
+        wide.arr.resize(elements, PlistValue::makeBool(true));
+        std::string xml = "<plist><array>";
+        for (size_t k = 0; k < elements; ++k) xml += "<true/>";
+        xml += "</array></plist>";
+        for (const Bytes& doc : {ov::writeBinaryPlist(wide), bytesOf(xml)}) {
+            PlistValue v;
+            std::string err;
+            const bool ok = ov::parsePlist(doc, v, &err);
+            EXPECT_EQ(ok, extra == 0) << err;
+            if (extra == 0) EXPECT_EQ(v.arr.size(), elements);
+            else EXPECT_EQ(err, ov::isBinaryPlist(doc.data(), doc.size()) ? kDamagedBinary : "damaged XML plist");
+        }
+    }
+}
+
+TEST(PlistLimits, SharedTrueReferencesFailFastAndSmall) {
+    // One true object referred to by a million array slots: a file of 1 MB
+    // that used to become a million PlistValues.
+    BinPlist p;
+    const uint32_t n = 1000000;
+    Bytes arr = {0xAF, 0x12, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    arr.insert(arr.end(), n, 1);
+    p.add(arr);
+    p.add({0x09});
+    EXPECT_EQ(parseFail(p.build()), kDamagedBinary);
+}
+
+TEST(PlistLimits, TextBeyondEightMebibytesFails) {
+    const std::string big(9u << 20, 'a');
+    EXPECT_EQ(parseFail(bytesOf("<plist><string>" + big + "</string></plist>")), "damaged XML plist");
+    PlistValue ok;
+    EXPECT_TRUE(ov::parsePlist(bytesOf("<plist><string>" + std::string(1u << 20, 'a') + "</string></plist>"), ok));
+}
+
 }  // namespace
+

@@ -368,7 +368,6 @@ struct ReadCase {
     const char* zip;
     const char* entry;
     const char* error;  // the full text
-    bool outChanged;    // only a CRC mismatch hands back what was decoded
 };
 
 class ZipReadFails : public ::testing::TestWithParam<ReadCase> {};
@@ -383,9 +382,9 @@ TEST_P(ZipReadFails, WithTheRightMessage) {
     Bytes out{0xAB, 0xCD};
     EXPECT_FALSE(z.read(*e, out));
     EXPECT_EQ(z.error, c.error);
-    if (!c.outChanged) {
-        EXPECT_EQ(out, (Bytes{0xAB, 0xCD}));
-    }
+    // No failure leaves bytes behind, decoded or not.
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out.capacity(), 0u);
     // Claimed sizes in the gigabytes never turn into allocations.
     if (before) {
         EXPECT_LT(peakResident() - before, uint64_t(256) << 20);
@@ -397,20 +396,20 @@ const char* const kPlist = "Payload/Orvanta.app/Info.plist";
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ZipReadFails,
     ::testing::Values(
-        ReadCase{"damaged_deflate", "image.bin", "inflate failed for image.bin", false},
-        ReadCase{"crc_mismatch", "noise.bin", "CRC mismatch in noise.bin", true},
+        ReadCase{"damaged_deflate", "image.bin", "inflate failed for image.bin"},
+        ReadCase{"crc_mismatch", "noise.bin", "CRC mismatch in noise.bin"},
         // Far beyond what 2 GiB of stb's int can describe.
-        ReadCase{"huge_uncompressed", kPlist, "inflate failed for Payload/Orvanta.app/Info.plist", false},
+        ReadCase{"huge_uncompressed", kPlist, "inflate failed for Payload/Orvanta.app/Info.plist"},
         // Within int, but no 5 KB stream can produce it: decoded as far as it
         // goes, then the size disagrees.
-        ReadCase{"large_uncompressed", kPlist, "CRC mismatch in Payload/Orvanta.app/Info.plist", true},
+        ReadCase{"large_uncompressed", kPlist, "CRC mismatch in Payload/Orvanta.app/Info.plist"},
         // Expanding past the recorded size is not given a bigger buffer.
-        ReadCase{"short_uncompressed", kPlist, "inflate failed for Payload/Orvanta.app/Info.plist", false},
-        ReadCase{"huge_compressed", kPlist, "read error in Payload/Orvanta.app/Info.plist", false},
-        ReadCase{"bad_local_offset", "Small.txt", "bad local header for Small.txt", false},
-        ReadCase{"bad_local_signature", "Small.txt", "bad local header for Small.txt", false},
-        ReadCase{"unsupported_method", "image.bin", "unsupported compression method in image.bin", false},
-        ReadCase{"unsupported_method", "noise.bin", "unsupported compression method in noise.bin", false}),
+        ReadCase{"short_uncompressed", kPlist, "inflate failed for Payload/Orvanta.app/Info.plist"},
+        ReadCase{"huge_compressed", kPlist, "read error in Payload/Orvanta.app/Info.plist"},
+        ReadCase{"bad_local_offset", "Small.txt", "bad local header for Small.txt"},
+        ReadCase{"bad_local_signature", "Small.txt", "bad local header for Small.txt"},
+        ReadCase{"unsupported_method", "image.bin", "unsupported compression method in image.bin"},
+        ReadCase{"unsupported_method", "noise.bin", "unsupported compression method in noise.bin"}),
     [](const auto& info) {
         std::string n = std::string(info.param.zip) + "_" + info.param.entry;
         for (char& ch : n)
@@ -440,7 +439,7 @@ TEST(ZipArchive, ReadOpensTheFileAgainEachTime) {
     out = {1};
     EXPECT_FALSE(z.read(*z.find("small.txt"), out));
     EXPECT_EQ(z.error, "cannot open file");
-    EXPECT_EQ(out, Bytes{1});
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(ZipArchive, EmptyEntries) {
@@ -541,8 +540,7 @@ TEST(ZipArchive, EntriesWithNoCompressedBytes) {
         }
         EXPECT_FALSE(ok);
         EXPECT_EQ(z.error, c.error);
-        // Only a CRC mismatch hands back what was read: here, nothing.
-        EXPECT_EQ(out, z.error.rfind("CRC", 0) == 0 ? Bytes{} : Bytes{0x42});
+        EXPECT_TRUE(out.empty());
     }
 }
 

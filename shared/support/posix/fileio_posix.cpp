@@ -1,7 +1,9 @@
 // POSIX paths are byte strings: UTF-8 passes straight to the system.
 #include "support/fileio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -26,6 +28,26 @@ std::FILE* fopenU8(const std::string& path, const char* mode) {
         errno = EISDIR;
         return nullptr;
     }
+    return f;
+}
+
+std::FILE* fopenRegularRead(const std::string& path) {
+    if (path.empty() || holdsNul(path)) return nullptr;
+    // Non-blocking, so that a pipe does not wait for a writer before fstat
+    // can tell what it is; a regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) ::close(fd);
     return f;
 }
 

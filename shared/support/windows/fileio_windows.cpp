@@ -4,6 +4,10 @@
 
 #include "wide.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
 #include <cstdio>
 
 namespace ov {
@@ -15,6 +19,41 @@ std::FILE* fopenU8(const std::string& path, const char* mode) {
     std::wstring wmode;
     for (const char* m = mode; *m; ++m) wmode.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*m)));
     return _wfopen(wpath.c_str(), wmode.c_str());
+}
+
+std::FILE* fopenRegularRead(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::wstring wpath;
+    if (!win::widen(path, wpath)) return nullptr;
+    // Scanners and indexers hold a fresh file for a moment: a sharing
+    // violation gets the same short retry as the atomic replace.
+    constexpr int kAttempts = 10;
+    constexpr DWORD kPauseMs = 50;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0;; ++attempt) {
+        h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        const DWORD err = GetLastError();
+        const bool transient = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+        if (!transient || attempt + 1 >= kAttempts) return nullptr;
+        Sleep(kPauseMs);
+    }
+    // Only a file on disk: a pipe, a console or a device never ends.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "rb");
+    if (!f) _close(fd);
+    return f;
 }
 
 std::filesystem::path fsPath(const std::string& utf8) {
