@@ -10,7 +10,7 @@
 // One typed line. Sized for every value a 32-bit counter can hold, so no
 // value can overflow it (the game's own lines hold 19 characters).
 struct GameoverLine {
-    static constexpr int kChars = 40;
+    static constexpr int kChars = 64;
     int32_t value = 0;
     char text[kChars] = {};
     int32_t scramble[kChars] = {};

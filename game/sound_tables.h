@@ -25,17 +25,19 @@ extern const int kEffectLoadOrder[kEffects - 1];
 
 }  // namespace sound
 
+// The playing and stopping calls are virtual so tests can listen to which
+// effects the game asks for without a sound device.
 class CSfx : public NSObject {
 public:
     CSfx* init();
     void setup();
-    int play(int n);
-    int play_volume(int n, float volume);
-    int play_position(int n, const Vec3& position);
-    int play_position_volume(int n, const Vec3& position, float volume);
+    virtual int play(int n);
+    virtual int play_volume(int n, float volume);
+    virtual int play_position(int n, const Vec3& position);
+    virtual int play_position_volume(int n, const Vec3& position, float volume);
     int stop(int n);
-    int stop(int n, bool decay);
-    bool isPlaying(int n) const;
+    virtual int stop(int n, bool decay);
+    virtual bool isPlaying(int n) const;
     void pause();
     void resume();
     void dealloc() override;

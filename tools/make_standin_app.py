@@ -139,7 +139,10 @@ def picture_pixels(name, w, h, seed, altered):
 
 @functools.lru_cache(maxsize=None)
 def png_bytes(name, w, h, cgbi, seed, altered=False):
-    rows = picture_pixels(name, w, h, seed, altered)
+    return encode_png(picture_pixels(name, w, h, seed, altered), w, h, cgbi)
+
+
+def encode_png(rows, w, h, cgbi):
     if cgbi:
         # The phone's own form: BGRA, alpha premultiplied, raw deflate stream.
         raw = bytearray()
@@ -195,7 +198,7 @@ def pcm_block(name, channels, rate, frames, seed, little):
 
 
 @functools.lru_cache(maxsize=None)
-def caf_bytes(name, channels, rate, seconds, seed, little, altered=False):
+def caf_bytes(name, channels, rate, seconds, seed, little, altered=False, looping=False):
     frames = max(1, int(rate * seconds))
     # Long tracks repeat a 2-second block: far above deflate's 32 KB window, so
     # an archive still has to store them at full size, as with real music.
@@ -203,6 +206,16 @@ def caf_bytes(name, channels, rate, seconds, seed, little, altered=False):
     block = pcm_block(name, channels, rate, block_frames, seed, little)
     need = frames * channels * 2
     pcm = bytearray((block * (need // len(block) + 1))[:need])
+    if looping:
+        # A loop must not click where it wraps: fade the last 10 ms out and the first in.
+        ramp = min(frames // 2, rate // 100)
+        fmt = ("<" if little else ">") + "h"
+        for i in range(ramp):
+            for c in range(channels):
+                for frame in (i, frames - 1 - i):
+                    off = (frame * channels + c) * 2
+                    (v,) = struct.unpack_from(fmt, pcm, off)
+                    struct.pack_into(fmt, pcm, off, v * i // ramp)
     if altered:
         pcm[len(pcm) // 2] ^= 0x55
     flags = 2 if little else 0  # kCAFLinearPCMFormatFlagIsLittleEndian
@@ -213,14 +226,351 @@ def caf_bytes(name, channels, rate, seconds, seed, little, altered=False):
     return bytes(out)
 
 
+# ---------------------------------------------------------------- playable content
+#
+# With --game plausible (or golden) the copy can be played: the executable's data
+# segment holds the game's tables at their iPhone addresses (segment offset =
+# address - 0x18000; every other word keeps its own address), the pictures have
+# the sizes the game and the launcher's theme use, and the sounds are 16-bit LPCM
+# CAF at 44.1 kHz. "golden" differs only in the meteor table (interval 1.0 s and
+# flight 3.0 at every level), which the replay tests rely on.
+
+GAME_PICTURE_SIZES = {
+    # name: (width, height); the rest keep their sizes above.
+    "font.png": (900, 25),          # one row of 36 cells of 25 px, "A"-"Z" then "0"-"9"
+    "title.png": (320, 480),        # logo inside (100, 38, 148 x 404)
+    "newlife_waku.png": (166, 12),  # ten gauge cells, edges at 0, 17, 33, ..., 166
+    "newlife_naka.png": (166, 12),
+    "core_material(256)M.png": (256, 256),  # the ball's coordinates are not scaled
+    "core_energy.png": (128, 128),
+    "panel.png": (64, 64),
+    "particle.png": (64, 64),
+    "meteo_newblue.png": (32, 32),
+    "meteo_red.png": (32, 32),
+    "space_hiyoko(32pix).png": (32, 32),
+    "hiyoko_rocket.png": (64, 32),
+    "hane.png": (32, 32),
+    "lifezero_anime1.png": (64, 64),
+    "lifezero_anime2.png": (64, 64),
+    "lifezero_anime3.png": (64, 64),
+    "background.png": (320, 480),
+}
+
+# Looping sounds (the alarm and the seven music tracks) end where they began.
+LOOPING = {"oa_SE_almostdead(short).caf", "bgm_gameover.caf", "oa_BGM_Track1_n.caf", "oa_BGM_Track2_n.caf",
+           "oa_BGM_Track3_n.caf", "oa_BGM_Track4_n.caf", "oa_title_fine.caf", "oa_count(short).caf"}
+
+# 5 x 7 glyphs for "A"-"Z" and "0"-"9", one string of five bits per row.
+GLYPHS = {
+    "A": "01110 10001 10001 11111 10001 10001 10001", "B": "11110 10001 10001 11110 10001 10001 11110",
+    "C": "01110 10001 10000 10000 10000 10001 01110", "D": "11110 10001 10001 10001 10001 10001 11110",
+    "E": "11111 10000 10000 11110 10000 10000 11111", "F": "11111 10000 10000 11110 10000 10000 10000",
+    "G": "01110 10001 10000 10111 10001 10001 01111", "H": "10001 10001 10001 11111 10001 10001 10001",
+    "I": "01110 00100 00100 00100 00100 00100 01110", "J": "00111 00010 00010 00010 00010 10010 01100",
+    "K": "10001 10010 10100 11000 10100 10010 10001", "L": "10000 10000 10000 10000 10000 10000 11111",
+    "M": "10001 11011 10101 10101 10001 10001 10001", "N": "10001 11001 10101 10011 10001 10001 10001",
+    "O": "01110 10001 10001 10001 10001 10001 01110", "P": "11110 10001 10001 11110 10000 10000 10000",
+    "Q": "01110 10001 10001 10001 10101 10010 01101", "R": "11110 10001 10001 11110 10100 10010 10001",
+    "S": "01111 10000 10000 01110 00001 00001 11110", "T": "11111 00100 00100 00100 00100 00100 00100",
+    "U": "10001 10001 10001 10001 10001 10001 01110", "V": "10001 10001 10001 10001 10001 01010 00100",
+    "W": "10001 10001 10001 10101 10101 10101 01010", "X": "10001 10001 01010 00100 01010 10001 10001",
+    "Y": "10001 10001 01010 00100 00100 00100 00100", "Z": "11111 00001 00010 00100 01000 10000 11111",
+    "0": "01110 10001 10011 10101 11001 10001 01110", "1": "00100 01100 00100 00100 00100 00100 01110",
+    "2": "01110 10001 00001 00010 00100 01000 11111", "3": "11111 00010 00100 00010 00001 10001 01110",
+    "4": "00010 00110 01010 10010 11111 00010 00010", "5": "11111 10000 11110 00001 00001 10001 01110",
+    "6": "00110 01000 10000 11110 10001 10001 01110", "7": "11111 00001 00010 00100 01000 01000 01000",
+    "8": "01110 10001 10001 01110 10001 10001 01110", "9": "01110 10001 10001 01111 00001 00010 01100",
+}
+FONT_CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+
+
+def blank(w, h, rgba=(0, 0, 0, 0)):
+    return [bytearray(bytes(rgba) * w) for _ in range(h)]
+
+
+def put(rows, x, y, rgba):
+    if 0 <= y < len(rows) and 0 <= x * 4 < len(rows[y]):
+        rows[y][x * 4:x * 4 + 4] = bytes(rgba)
+
+
+def fill(rows, x0, y0, x1, y1, rgba):
+    for y in range(max(0, y0), min(len(rows), y1)):
+        for x in range(max(0, x0), min(len(rows[0]) // 4, x1)):
+            rows[y][x * 4:x * 4 + 4] = bytes(rgba)
+
+
+def draw_text(rows, text, x, y, scale, rgba):
+    """Upright 5 x 7 glyphs, scaled, their top-left corner at (x, y)."""
+    for ch in text:
+        bits = GLYPHS.get(ch.upper())
+        if bits:
+            for gy, row in enumerate(bits.split()):
+                for gx, b in enumerate(row):
+                    if b == "1":
+                        fill(rows, x + gx * scale, y + gy * scale, x + (gx + 1) * scale, y + (gy + 1) * scale, rgba)
+        x += 6 * scale
+
+
+def disc(rows, cx, cy, r, rgba, soft=True):
+    w, h = len(rows[0]) // 4, len(rows)
+    for y in range(h):
+        for x in range(w):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / r
+            if d < 1:
+                a = int(rgba[3] * (1 - d) if soft else rgba[3])
+                put(rows, x, y, (rgba[0], rgba[1], rgba[2], a))
+
+
+def game_picture(name, w, h):
+    """RGBA rows of a picture the game can show: each is documented by what it draws."""
+    if name == "font.png":
+        # 36 cells of 25 x 25: a 5 x 7 glyph tripled (15 x 21) at x 5, rows 4-24,
+        # so the baseline is row 24; white ink with alpha 255 on transparent.
+        rows = blank(w, h)
+        for k, ch in enumerate(FONT_CHARS):
+            draw_text(rows, ch, 25 * k + 5, 4, 3, (255, 255, 255, 255))
+        return rows
+    if name in ("title.png", "background.png"):
+        # A dark blue gradient; the title's logo area (100, 38, 148 x 404) holds
+        # a bright frame with the name written down its length.
+        rows = [bytearray(bytes((10, 12, 30 + y * 60 // h, 255)) * w) for y in range(h)]
+        if name == "title.png":
+            fill(rows, 100, 38, 248, 442, (40, 50, 120, 255))
+            fill(rows, 104, 42, 244, 438, (20, 24, 60, 255))
+            for i, ch in enumerate("ORVANTA"):
+                draw_text(rows, ch, 159, 60 + i * 52, 5, (240, 240, 255, 255))
+        return rows
+    if name in ("newlife_waku.png", "newlife_naka.png"):
+        # Ten cells with edges at round(i x 16.6): a frame, or a filled bar.
+        rows = blank(w, h)
+        edges = [int(i * 16.6 + 0.5) for i in range(11)]
+        for i in range(10):
+            x0, x1 = edges[i], edges[i + 1]
+            if name == "newlife_naka.png":
+                fill(rows, x0 + 2, 2, x1 - 1, h - 2, (120, 255, 160, 255))
+            else:
+                fill(rows, x0, 0, x1, 1, (255, 255, 255, 255))
+                fill(rows, x0, h - 1, x1, h, (255, 255, 255, 255))
+                fill(rows, x0, 0, x0 + 1, h, (255, 255, 255, 255))
+                fill(rows, x1 - 1, 0, x1, h, (255, 255, 255, 255))
+        return rows
+    if name == "core_material(256)M.png":
+        # Light, so the quadrant colours show: white with a faint grid.
+        rows = blank(w, h, (235, 235, 235, 255))
+        for i in range(0, 256, 32):
+            fill(rows, i, 0, i + 2, h, (200, 200, 200, 255))
+            fill(rows, 0, i, w, i + 2, (200, 200, 200, 255))
+        return rows
+    if name in ("core_energy.png", "particle.png"):
+        rows = blank(w, h)
+        disc(rows, w / 2, h / 2, w / 2, (200, 220, 255, 255))
+        return rows
+    if name == "panel.png":
+        # A four-pointed star.
+        rows = blank(w, h)
+        c = w / 2
+        for y in range(h):
+            for x in range(w):
+                dx, dy = abs(x + 0.5 - c) / c, abs(y + 0.5 - c) / c
+                v = max(0.0, 1 - (dx * dy) * 12 - max(dx, dy))
+                if v > 0:
+                    put(rows, x, y, (255, 255, 255, int(255 * min(1.0, v * 2))))
+        return rows
+    if name in ("meteo_newblue.png", "meteo_red.png", "meteo_blue.png"):
+        rgb = (255, 80, 90) if name == "meteo_red.png" else (80, 120, 255)
+        rows = blank(w, h, rgb + (255,))
+        fill(rows, 4, 4, w - 4, h - 4, tuple(min(255, c + 100) for c in rgb) + (255,))
+        return rows
+    if name == "space_hiyoko(32pix).png":
+        rows = blank(w, h)
+        disc(rows, w / 2, h / 2, w / 2 - 2, (255, 230, 60, 255), soft=False)
+        put(rows, w // 2 + 5, h // 2 - 4, (0, 0, 0, 255))
+        fill(rows, w - 6, h // 2, w - 1, h // 2 + 2, (255, 140, 0, 255))
+        return rows
+    if name == "hiyoko_rocket.png":
+        rows = blank(w, h)
+        fill(rows, 8, h // 2 - 6, w - 12, h // 2 + 6, (220, 220, 230, 255))
+        fill(rows, 0, h // 2 - 3, 8, h // 2 + 3, (255, 120, 0, 255))
+        disc(rows, w - 20, h / 2, 7, (255, 230, 60, 255), soft=False)
+        return rows
+    if name == "hane.png":
+        rows = blank(w, h)
+        for y in range(h):
+            half = int(6 * math.sin(math.pi * y / h))
+            fill(rows, w // 2 - half, y, w // 2 + half + 1, y + 1, (255, 255, 255, 220))
+        return rows
+    if name.startswith("lifezero_anime"):
+        rows = blank(w, h)
+        disc(rows, w / 2, h / 2, w / 2 - 2 * int(name[-5]), (255, 60, 60, 255))
+        return rows
+    return picture_pixels(name, w, h, 1, False)
+
+
+@functools.lru_cache(maxsize=None)
+def game_png_bytes(name, cgbi, altered=False):
+    w, h = GAME_PICTURE_SIZES.get(name, next((p[1], p[2]) for p in PICTURES if p[0] == name))
+    rows = game_picture(name, w, h)
+    if altered:
+        rows[h // 2][0:4] = bytes((rows[h // 2][0] ^ 0xFF, 1, 2, 255))
+    return encode_png(rows, w, h, cgbi)
+
+
+def _f32(seg, address, values):
+    struct.pack_into("<%df" % len(values), seg, address - DATA_VMADDR, *values)
+
+
+def _u8(seg, address, values):
+    struct.pack_into("<%dB" % len(values), seg, address - DATA_VMADDR, *values)
+
+
+def _u16(seg, address, values):
+    struct.pack_into("<%dH" % len(values), seg, address - DATA_VMADDR, *values)
+
+
+def _i32(seg, address, values):
+    struct.pack_into("<%di" % len(values), seg, address - DATA_VMADDR, *values)
+
+
+def dodecahedron():
+    """The core's built-in vertex table: 20 vertices in four rings of five."""
+    phi = (1 + math.sqrt(5)) / 2
+    v = []
+    for ring in range(4):
+        for k in range(5):
+            if ring == 0:
+                a, r, z = 72 * k, 1.0, -phi * phi / 2
+            elif ring == 1:
+                a, r, z = 72 * k, phi, -1 / (2 * phi)
+            elif ring == 2:
+                a, r, z = 36 + 72 * k, phi, 1 / (2 * phi)
+            else:
+                a, r, z = 180 + 72 * k, 1.0, phi * phi / 2
+            v.append((r * math.cos(math.radians(a)), r * math.sin(math.radians(a)), z))
+    return v
+
+
+def dodecahedron_faces():
+    """The 12 faces as 5-cycles of the edge graph, each wound counter-clockwise seen from outside."""
+    v = dodecahedron()
+    dist = lambda a, b: math.dist(v[a], v[b])
+    edge = min(dist(a, b) for a in range(20) for b in range(a + 1, 20))
+    nbr = {a: [b for b in range(20) if b != a and abs(dist(a, b) - edge) < 1e-6] for a in range(20)}
+    faces = set()
+    for a in range(20):
+        for b in nbr[a]:
+            for c in nbr[b]:
+                for d in nbr[c]:
+                    for e in nbr[d]:
+                        if len({a, b, c, d, e}) == 5 and a in nbr[e]:
+                            faces.add(frozenset((a, b, c, d, e)))
+    out = []
+    for face in sorted(faces, key=sorted):
+        start = min(face)
+        cycle = [start]
+        while len(cycle) < 5:
+            cycle.append(min(n for n in nbr[cycle[-1]] if n in face and n not in cycle))
+        p = [v[i] for i in cycle]
+        centre = [sum(c[i] for c in p) / 5 for i in range(3)]
+        u = [p[1][i] - p[0][i] for i in range(3)]
+        w = [p[2][i] - p[1][i] for i in range(3)]
+        n = (u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0])
+        if sum(n[i] * centre[i] for i in range(3)) < 0:
+            cycle = [cycle[0]] + cycle[:0:-1]
+        out.append(cycle)
+    assert len(out) == 12
+    return out
+
+
+def ball_mesh():
+    """32 strips of 11.25 degrees, 16 rows from y = +1 to -1 (rows 7 and 8 on the
+    equator); vertex 2j = (row j, phi(k+1)), 2j+1 = (row j, phi(k)), so the outside
+    winds clockwise. x = cos(lat) cos(phi), y = sin(lat), z = cos(lat) sin(phi), so
+    strips 0-15 cover z >= 0. s = phi / 2 pi, t = (90 degrees - lat) / pi."""
+    coords, verts = [], []
+    for k in range(32):
+        for j in range(16):
+            lat = math.radians(90 - 90 * j / 7) if j < 8 else math.radians(-90 * (j - 8) / 7)
+            for ph in (math.radians(11.25 * (k + 1)), math.radians(11.25 * k)):
+                verts += [math.cos(lat) * math.cos(ph), math.sin(lat), math.cos(lat) * math.sin(ph)]
+                coords += [ph / (2 * math.pi), (math.pi / 2 - lat) / math.pi]
+    return coords, verts
+
+
+def quad(hx, hy):
+    """Four vertices in triangle-strip order: bottom-left, bottom-right, top-left, top-right."""
+    return [-hx, -hy, 0, hx, -hy, 0, -hx, hy, 0, hx, hy, 0]
+
+
+def game_tables(seg, golden):
+    """Writes the game's tables into the 39200-byte segment (a bytearray)."""
+    params = []
+    for level in range(100):
+        f = (max(level, 1) - 1) / 98
+        params += [1.0, 3.0] if golden else [1.6 - 1.2 * f, 4.0 - 2.5 * f]
+    _f32(seg, 0x18FEC, params)                                 # meteoParams: {interval, flight} by level
+    _u8(seg, 0x1930C, [255, 255, 255, 255, 200, 200, 255, 255, 150, 150, 220, 255])  # shard colours
+    _f32(seg, 0x1931C, [0, 1, 0, -0.866, -0.5, 0, 0.866, -0.5, 0])                   # shard triangle
+    _f32(seg, 0x19340, [0, 0, 0, 1])                            # cursor specular
+    _f32(seg, 0x19350, [1.0, 0.2, 0.3, 1])                      # cursor of red meteors
+    _f32(seg, 0x19360, [0.3, 0.4, 1.0, 1])                      # cursor of blue meteors
+    _u8(seg, 0x19370, [180, 200, 255, 255] * 4 + [255, 190, 190, 255] * 4)           # cube colours, blue then red
+    cube = [
+        (-1, -1, 1), (1, -1, 1), (-1, 1, 1), (1, 1, 1),          # +z
+        (1, -1, -1), (-1, -1, -1), (1, 1, -1), (-1, 1, -1),      # -z
+        (1, -1, 1), (1, -1, -1), (1, 1, 1), (1, 1, -1),          # +x
+        (-1, -1, -1), (-1, -1, 1), (-1, 1, -1), (-1, 1, 1),      # -x
+        (-1, 1, 1), (1, 1, 1), (-1, 1, -1), (1, 1, -1),          # +y
+        (-1, -1, -1), (1, -1, -1), (-1, -1, 1), (1, -1, 1),      # -y
+    ]
+    _f32(seg, 0x19390, [c for v in cube for c in v])           # cube faces, counter-clockwise outside
+    _u8(seg, 0x194B0, [255, 255, 255, 255] * 4)                 # crash sprite colours
+    _f32(seg, 0x194C0, quad(0.25, 0.25))                        # crash sprite quad
+    _u8(seg, 0x19668, [255, 255, 255, 255] * 8)                 # title colours
+    coords, verts = ball_mesh()
+    _f32(seg, 0x19AF4, coords)                                  # ball texture coordinates
+    _f32(seg, 0x1BAF4, verts)                                   # ball vertices and normals
+    _f32(seg, 0x1EAF4, [.8, .05, .2, 1, .7, .05, .2, 1, .2, .05, .8, 1, .15, .05, .7, 1])  # quadrant colours
+    _i32(seg, 0x1EB74, [10 * level for level in range(100)])    # points per catch
+    _u8(seg, 0x1ED04, [i for f in dodecahedron_faces() for i in f])                    # dodecahedron faces
+    _u16(seg, 0x1ED40, list(range(16)) + [15] + list(range(16, 32)) + [31])            # half-strip lists
+    _u8(seg, 0x1ED84, [255, 255, 255, 255] * 4)                 # halo colours
+    _f32(seg, 0x1ED94, quad(0.5, 0.5))                          # halo quad
+    _f32(seg, 0x1EDC4, [0.5, 0.6, 1.0, 1, 0.6, 0.8, 1.0, 1])    # panel ambient, mode 0 then modes 1-2
+    _f32(seg, 0x1EDE4, [1, 1, 1, 1])                            # panel diffuse
+    _u8(seg, 0x1F144, [255, 255, 255, 255] * 4 + [255, 200, 120, 255] * 4)          # button, touched overlay
+    _u8(seg, 0x1F2EC, [0, 0, 40, 200] * 4 + [200, 30, 60, 255] * 4 + [20, 20, 60, 255] * 4)  # sheet panels
+    _f32(seg, 0x1F31C, [110, -240, 0, 142, -240, 0, 110, 240, 0, 142, 240, 0,        # backdrop of GAME OVER
+                        -100, -240, 0, 150, -240, 0, -100, 240, 0, 150, 240, 0,
+                        -90, -200, 0, 90, -200, 0, -90, 200, 0, 90, 200, 0])
+    _u8(seg, 0x1F898, [0, 0, 0, 128] * 4)                       # PAUSED overlay
+    _u8(seg, 0x1F8A8, [255, 255, 255, 255] * 4)                 # score digits
+    _f32(seg, 0x1F8B8, quad(10, 10))                            # score digit quad
+    _u8(seg, 0x1F8E8, [255, 230, 120, 255] * 4)                 # level digits
+    _f32(seg, 0x1F8F8, quad(10, 10))                            # level digit quad
+    _u8(seg, 0x1F928, [255, 255, 255, 255] * 4 + [255, 160, 60, 255] * 4)            # high scores, the last one
+    _f32(seg, 0x1F948, quad(11, 11))                            # high-score digit quad
+    _u8(seg, 0x20998, [255, 255, 255, 255] * 4)                 # feather colours
+    _f32(seg, 0x209A8, quad(0.5, 0.5))                          # feather quad
+    _u8(seg, 0x209D8, [255, 255, 180, 255])                     # sparkle colour
+    _u8(seg, 0x209DC, [255, 255, 255, 255] * 4)                 # chick colours
+    _f32(seg, 0x209EC, quad(1, 1))                              # chick quad
+    _u8(seg, 0x20B34, [255, 255, 255, 255, 255, 80, 80, 255, 80, 255, 80, 255, 255, 200, 80, 255,
+                       80, 160, 255, 255, 200, 80, 255, 255, 80, 255, 255, 255, 255, 255, 255, 255])  # font slots
+    _f32(seg, 0x20B54, quad(0.5, 0.5))                          # glyph quad
+    return seg
+
+
 # ---------------------------------------------------------------- executable
 
-def data_segment(marker, altered=False):
+def data_segment(marker, altered=False, game="none"):
     """39200 bytes in which each little-endian word holds its own iPhone
-    address (ORed with `marker`), so a misplaced span is easy to spot."""
+    address (ORed with `marker`), so a misplaced span is easy to spot; with a
+    --game content the game's tables overwrite their spans."""
     seg = bytearray(DATA_SPAN)
     for off in range(0, DATA_SPAN, 4):
         struct.pack_into("<I", seg, off, (DATA_VMADDR + off) | marker)
+    if game != "none":
+        game_tables(seg, game == "golden")
     if altered:
         struct.pack_into("<I", seg, 64, 0xDEADBEEF)
     return bytes(seg)
@@ -259,14 +609,14 @@ def macho_slice(subtype, segment, seed, crypt_id):
 
 
 @functools.lru_cache(maxsize=None)
-def executable_bytes(seed, fat, crypt_id, altered):
+def executable_bytes(seed, fat, crypt_id, altered, game="none"):
     """Returns (file bytes, the data segment the import digests)."""
-    v6 = data_segment(0, altered)
+    v6 = data_segment(0, altered, game)
     if not fat:
         return macho_slice(SUB_ARMV7, v6, seed, crypt_id), v6
     # ARMv7 is listed first with another pattern: a reader that takes the
     # first ARM slice instead of the ARMv6 one gets a different digest.
-    v7 = data_segment(0x80000000, altered)
+    v7 = data_segment(0x80000000, altered, game)
     slices = [(SUB_ARMV7, macho_slice(SUB_ARMV7, v7, seed, crypt_id)),
               (SUB_ARMV6, macho_slice(SUB_ARMV6, v6, seed, crypt_id))]
     out = bytearray(struct.pack(">II", 0xCAFEBABE, len(slices)))
@@ -321,12 +671,19 @@ def build_files(opts):
         sys.exit("unknown manifest name: " + name)
     files = {}
     digests = {}
+    game = opts.game != "none"
     for name, w, h, cgbi in PICTURES:
-        files[name] = png_bytes(name, w, h, cgbi, opts.seed, name in altered)
+        if game:
+            files[name] = game_png_bytes(name, cgbi, name in altered)
+        else:
+            files[name] = png_bytes(name, w, h, cgbi, opts.seed, name in altered)
     for name, ch, rate, secs, little in SOUNDS:
         seconds = opts.music_seconds if secs == MUSIC else secs
-        files[name] = caf_bytes(name, ch, rate, seconds, opts.seed, little, name in altered)
-    exe, segment = executable_bytes(opts.seed, opts.fat, 1 if opts.encrypted else 0, EXECUTABLE in altered)
+        if game:
+            rate = 44100
+        files[name] = caf_bytes(name, ch, rate, seconds, opts.seed, little, name in altered, game and name in LOOPING)
+    exe, segment = executable_bytes(opts.seed, opts.fat, 1 if opts.encrypted else 0, EXECUTABLE in altered,
+                                    opts.game)
     files[EXECUTABLE] = exe
     for name in MANIFEST:
         digests[name] = hashlib.sha256(segment if name == EXECUTABLE else files[name]).hexdigest()
@@ -442,6 +799,9 @@ def parse_args(argv):
     ap.add_argument("--encrypted", action="store_true", help="LC_ENCRYPTION_INFO with cryptid 1")
     ap.add_argument("--big", action="store_true", help="about 40 MB of files, for benchmarks")
     ap.add_argument("--music-seconds", type=float, default=None)
+    ap.add_argument("--game", choices=("none", "plausible", "golden"), default="none",
+                    help="playable content: the game's tables in the data segment, pictures of the game's "
+                         "sizes, 44.1 kHz sounds; 'golden' has a flat meteor table for replay tests")
     opts = ap.parse_args(argv)
     for key in ("version", "short_version", "display_name", "bundle_name", "executable_name"):
         if getattr(opts, key) == "none":
