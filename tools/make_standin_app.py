@@ -538,10 +538,13 @@ def game_tables(seg, golden):
     _f32(seg, 0x1EDC4, [0.5, 0.6, 1.0, 1, 0.6, 0.8, 1.0, 1])    # panel ambient, mode 0 then modes 1-2
     _f32(seg, 0x1EDE4, [1, 1, 1, 1])                            # panel diffuse
     _u8(seg, 0x1F144, [255, 255, 255, 255] * 4 + [255, 200, 120, 255] * 4)          # button, touched overlay
-    _u8(seg, 0x1F2EC, [0, 0, 40, 200] * 4 + [200, 30, 60, 255] * 4 + [20, 20, 60, 255] * 4)  # sheet panels
-    _f32(seg, 0x1F31C, [110, -240, 0, 142, -240, 0, 110, 240, 0, 142, 240, 0,        # backdrop of GAME OVER
-                        -100, -240, 0, 150, -240, 0, -100, 240, 0, 150, 240, 0,
-                        -90, -200, 0, 90, -200, 0, -90, 200, 0, 90, 200, 0])
+    # The sheet: a translucent backdrop under "GAME OVER" (x 113-138), then a band
+    # under the four typed lines (x -82 to 79) and a thin accent stripe, both
+    # clear of the title's column because they are drawn after it.
+    _u8(seg, 0x1F2EC, [0, 0, 40, 200] * 4 + [20, 20, 60, 255] * 4 + [200, 30, 60, 255] * 4)
+    _f32(seg, 0x1F31C, [-100, -240, 0, 150, -240, 0, -100, 240, 0, 150, 240, 0,
+                        -88, -200, 0, 88, -200, 0, -88, 200, 0, 88, 200, 0,
+                        94, -240, 0, 98, -240, 0, 94, 240, 0, 98, 240, 0])
     _u8(seg, 0x1F898, [0, 0, 0, 128] * 4)                       # PAUSED overlay
     _u8(seg, 0x1F8A8, [255, 255, 255, 255] * 4)                 # score digits
     _f32(seg, 0x1F8B8, quad(10, 10))                            # score digit quad
