@@ -1,0 +1,196 @@
+// The application object's start-up, frame loop and shutdown.
+#include "App.h"
+
+#include <algorithm>
+
+#include <SDL3/SDL.h>
+
+#include "import/import.h"
+#include "support/fileio.h"
+#include "support/paths.h"
+#include "ui/Audio.h"
+#include "ui/Input.h"
+#include "ui/OrvUI.h"
+#include "ui/Theme.h"
+
+namespace ol {
+
+App::App() : cfg(&ov::Config::get()) {
+    clock = [] { return double(SDL_GetTicks()) / 1000.0; };
+}
+
+App::~App() {
+    if (worker.joinable()) worker.join();
+    if (autoThread.joinable()) autoThread.join();
+}
+
+std::string findFontDir(const std::string& exeDir) {
+    for (const std::string& dir : {exeDir + "fonts/", exeDir + "../res/fonts/", std::string("res/fonts/")})
+        if (ov::fileExists(dir + "PoiretOne-Regular.ttf")) return dir;
+    return "";
+}
+
+bool App::startUp(const Options& options) {
+    opts = options;
+    {
+        // A file that exists but cannot be used stays as it is until the user decides.
+        ov::Config probe;
+        std::string error;
+        if (!probe.load("", &error) && error == "invalid") {
+            configLocked = true;
+            SDL_Log("launcher: config.json cannot be used; it is kept as it is and settings are not saved");
+        }
+    }
+    int w = cfg->launcher.window_w, h = cfg->launcher.window_h;
+    clampWindowSize(w, h);
+    if (!oui::gfx().init("Orvanta Launcher (unofficial)", w, h, opts.fullscreen)) return false;
+    const int x = cfg->launcher.window_x, y = cfg->launcher.window_y;
+    if (!opts.fullscreen && x >= 0 && y >= 0) {
+        std::vector<DisplayRect> displays;
+        int count = 0;
+        if (SDL_DisplayID* ids = SDL_GetDisplays(&count)) {
+            for (int i = 0; i < count; ++i) {
+                SDL_Rect b;
+                if (SDL_GetDisplayBounds(ids[i], &b)) displays.push_back({b.x, b.y, b.w, b.h});
+            }
+            SDL_free(ids);
+        }
+        if (positionOnDisplays(x, y, displays)) SDL_SetWindowPosition(oui::gfx().window, x, y);
+    }
+    if (const SDL_DisplayMode* dm = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(oui::gfx().window)))
+        if (dm->refresh_rate > 0) refreshHz_ = dm->refresh_rate;
+
+    oui::audio::init(cfg->audio.device);
+    openDevice = cfg->audio.device;
+    oui::audio::setVolumes(cfg->audio.master, cfg->audio.music, cfg->audio.sfx);
+    fontDir = findFontDir(ov::Paths::exeDir());
+    oui::theme().textScale = cfg->launcher.text_scale >= 2 ? 1.18f : 1.0f;
+    refreshAssets();
+    reloadTheme(false);
+    refreshSave();
+    refreshShortcuts();
+    savedDisplay = cfg->display;
+    switch (startMode(assetsComplete, opts.reimport)) {
+        case StartMode::Tabs: mode = 1; break;
+        case StartMode::WizardFind: enterWizard(Find); break;
+        case StartMode::WizardWelcome: enterWizard(Welcome); break;
+    }
+    if (cfg->launcher.music) oui::audio::music(oui::theme().musicPath(), 0.4f);
+    if (configLocked)
+        showToast("config.json could not be read: fix or delete it; settings are not saved meanwhile", 10, true);
+    if (opts.play && assetsComplete) play();
+    return true;
+}
+
+bool App::frame() {
+    const double frameStartNs = double(SDL_GetTicksNS());
+    const double previous = lastTime;
+    now = clock() - startTicks_;
+    lastTime = now;
+
+    oui::Input& in = oui::input();
+    in.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) in.handle(e);
+    in.endFrame(now);
+    if (in.quitRequested) return false;
+    if (in.keys.count(SDLK_F11) && !in.keyRepeat) oui::gfx().toggleFullscreen();
+
+    if (!in.drop.empty()) {
+        const std::string path = in.drop;
+        if (mode == 0) {
+            if (wizStep == Welcome || wizStep == Find || wizStep == Result) startScan(path);
+        } else if (tab == 6 && dataPage == 1) {
+            saveImportPreview(path);
+        } else {
+            enterWizard(Find);
+            startScan(path);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(dialogMutex);
+        if (dialogFailed) {
+            dialogFailed = false;
+            browserPick = dialogPick;
+            dialogPick = Pick::None;
+        } else if (!dialogPath.empty()) {
+            const std::string path = dialogPath;
+            const Pick pick = dialogPick;
+            dialogPath.clear();
+            dialogPick = Pick::None;
+            onPicked(pick, path);
+        }
+    }
+    const double step = std::clamp(now - previous, 0.0, 0.1);
+    (void)step;  // the animated background's time step
+    oui::audio::update(now);
+    pollGame();
+
+    oui::gfx().begin();
+    oui::ui().beginFrame(now);
+    if (!focusRequest.empty()) {
+        oui::ui().focus(focusRequest);
+        focusRequest.clear();
+    }
+    header();
+    if (mode == 1)
+        mainFrame();
+    else
+        wizardFrame();
+    oui::ui().drawEffects();
+    overlays();
+    if (fadeTex.id != 0) {
+        const double age = now - fadeStart;
+        if (age < 0.9)
+            oui::gfx().draw(fadeTex, 0, 0, oui::kCanvasW, oui::kCanvasH,
+                            oui::Color{255, 255, 255, 255}.fade(float(1 - age / 0.9)));
+        else
+            oui::gfx().destroy(fadeTex);
+    }
+    oui::ui().endFrame();
+    const double swapStartNs = double(SDL_GetTicksNS());
+    oui::gfx().present();
+    const double swapEndNs = double(SDL_GetTicksNS());
+    if (++framesDrawn_ == 1) SDL_Log("launcher: first frame after %.0f ms", double(SDL_GetTicks()));
+    // llvmpipe and some drivers accept a swap interval but never wait: cap the loop there.
+    const double wait = frameCapDelay(frameStartNs / 1e9, swapStartNs / 1e9, swapEndNs / 1e9, refreshHz_);
+    if (wait > 0 && oui::gfx().window) SDL_DelayPrecise(Uint64(wait * 1e9));
+    if (afterFrame) afterFrame(*this);
+    return true;
+}
+
+void App::shutDown() {
+    SDL_Window* win = oui::gfx().window;
+    if (win && !oui::gfx().fullscreen) {
+        const SDL_WindowFlags flags = SDL_GetWindowFlags(win);
+        if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(win, &x, &y);
+            SDL_GetWindowSize(win, &w, &h);
+            cfg->launcher.window_w = w;
+            cfg->launcher.window_h = h;
+            cfg->launcher.window_x = x;
+            cfg->launcher.window_y = y;
+            saveConfig();
+        }
+    }
+    cancel = true;
+    if (worker.joinable()) worker.join();
+    if (autoThread.joinable()) autoThread.join();
+    // The animated background shuts down here, before the input digest.
+    oui::input().shutdown();
+    oui::audio::shutdown();
+    oui::gfx().destroy(fadeTex);
+    oui::gfx().shutdown();
+}
+
+int App::run(const Options& options) {
+    if (!startUp(options)) return 1;
+    startTicks_ = clock();
+    while (!quit)
+        if (!frame()) break;
+    shutDown();
+    return 0;
+}
+
+}  // namespace ol

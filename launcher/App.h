@@ -1,0 +1,165 @@
+#pragma once
+// The launcher's application object: every piece of state that outlives a frame, start-up,
+// the frame loop and shutdown. Pages and shell parts are methods of it, each in its own file.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Options.h"
+#include "import/dump_check.h"
+#include "import/import.h"
+#include "support/config.h"
+#include "ui/Gfx.h"
+
+namespace ol {
+
+class App {
+public:
+    enum Wiz : int { Welcome = 0, Find = 1, Checking = 2, Result = 3, Importing = 4, Setup = 5, Done = 6 };
+    enum class Pick : int {
+        None = 0,
+        CopyFile = 1,
+        CopyFolder = 2,
+        SaveFile = 3,
+        ExportDat = 4,
+        ExportJson = 5,
+        TouchHleFolder = 6,
+        BackupFolder = 7
+    };
+    enum class Overlay : int {
+        None = 0,
+        Keep = 1,
+        Crash = 2,
+        CfgErr = 3,
+        Remove = 4,
+        Clear1 = 5,
+        Clear2 = 6,
+        Discard = 7,
+        ImpSave = 8,
+        Info = 9,
+        Notice = 10
+    };
+
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Options opts;
+    ov::Config* cfg;
+    int mode = 1;
+    Wiz wizStep = Welcome;
+    int tab = 0;
+    bool quit = false;
+    double now = 0;
+    std::string fontDir;
+    std::thread worker;
+    std::atomic<bool> busy{false}, workDone{false}, cancel{false};
+    std::atomic<int> progDone{0}, progTotal{0};
+    std::mutex progMutex;
+    std::string progFile;
+    std::string scanTarget;
+    ov::DumpCheck check;
+    ov::ImportReport imported;
+    std::thread autoThread;
+    std::atomic<bool> autoBusy{false};
+    std::mutex autoMutex;
+    std::vector<std::string> candidates;
+    Pick browserPick = Pick::None;
+    int setupDisplay = 0;
+    std::mutex dialogMutex;
+    std::string dialogPath;
+    Pick dialogPick = Pick::None;
+    bool dialogFailed = false;
+    bool previewing = false;
+    double keepDeadline = 0;
+    ov::DisplayCfg savedDisplay;
+    int crashCode = 0;
+    std::vector<std::string> crashLog;
+    std::string crashLogPath;
+    Overlay overlay = Overlay::None;
+    std::string infoText;
+    std::string toastText;
+    bool toastError = false;
+    double toastUntil = 0;
+    std::vector<std::string> monitors;
+    std::vector<std::string> fullscreenModes;
+    std::vector<int> windowScales;
+    std::vector<std::string> audioDevices;
+    std::string openDevice;
+    std::vector<std::string> backups;
+    int backupSel = 0;
+    bool restoreMode = false;
+    std::string importSavePath;
+    int dataPage = 0;
+    uint64_t importedBytes = 0;
+    bool desktopShortcut = false, menuShortcut = false;
+    int controlsPage = 0;
+    std::string capture;
+    double captureDeadline = 0;
+    bool captureLtHeld = false, captureRtHeld = false;
+    float testPitch = 0, testYaw = 0, testZoom = 1.0f, testPointerX = 0.5f, testPointerY = 0.5f;
+    uint64_t testLastTicks = 0;
+    oui::Tex fadeTex;
+    double fadeStart = -10;
+    std::string focusRequest;
+    double lastTime = 0;
+    bool assetsComplete = false;
+
+    // config.json existed but could not be used at start-up: it is left untouched until the
+    // user chooses to replace it (allowConfigOverwrite), so a hand edit with a typo is not lost.
+    bool configLocked = false;
+
+    // Start-up, frame loop, shutdown.
+    int run(const Options& options);
+
+    // Services (each writes only what its name says).
+    void saveConfig();
+    void allowConfigOverwrite();
+    void applyAudio();
+    void refreshAssets();
+    void reloadTheme(bool crossfade);
+    void showToast(const std::string& text, double seconds, bool error);
+
+    // Parts of the frame and of start-up that the shell and the pages provide.
+    void header();
+    void mainFrame();
+    void wizardFrame();
+    void overlays();
+    void pollGame();
+    void refreshSave();
+    void refreshShortcuts();
+    void enterWizard(Wiz step);
+    bool play(const std::vector<std::string>& extraArgs = {});
+    void startScan(const std::string& path);
+    void saveImportPreview(const std::string& path);
+    void onPicked(Pick pick, const std::string& path);
+
+    // Test seams: a clock in seconds (SDL's ticks by default) and a call after every presented
+    // frame (a test may request the end of the loop from it).
+    std::function<double()> clock;
+    std::function<void(App&)> afterFrame;
+
+    // One frame of the loop; false when the loop must end before drawing (quit requested).
+    bool frame();
+
+private:
+    bool startUp(const Options& options);
+    void shutDown();
+    double startTicks_ = 0;
+    int framesDrawn_ = 0;
+    double refreshHz_ = 60;
+};
+
+// The widget gallery program mode ("--gallery").
+int runGallery(const Options& options);
+
+// The folder that holds the launcher's fonts: the first of exeDir + "fonts/",
+// exeDir + "../res/fonts/" and "res/fonts/" that holds "PoiretOne-Regular.ttf"; empty when none.
+std::string findFontDir(const std::string& exeDir);
+
+}  // namespace ol

@@ -1,0 +1,24 @@
+#pragma once
+// The launcher's sound front end over the game's sound engine: UI effects by path,
+// the title music on track 0 and a timed music preview on track 1.
+#include <string>
+
+namespace oui::audio {
+
+bool init(const std::string& device);
+void reopen(const std::string& device);
+void shutdown();
+void setVolumes(float master, float music, float sfx);
+void music(const std::string& path, float volume);
+void testMusic(const std::string& path, double now, double duration);
+void update(double now);
+void play(const std::string& path, float level);
+
+// For tests: the running flag, the title music on record and the effect id kept for a path
+// (-1 when the path was never played).
+bool running();
+const std::string& currentMusic();
+bool previewPlaying();
+long effectId(const std::string& path);
+
+}  // namespace oui::audio
