@@ -1,6 +1,8 @@
 // The automatic search thread and its one-time publication of the list.
 #include "shell/auto_search.h"
 
+#include <SDL3/SDL_thread.h>
+
 #include <utility>
 
 #include "import/dump_scan.h"
@@ -17,6 +19,7 @@ bool AutoSearch::start(const std::string& startDir, const std::string& remembere
     busy_.store(true);
     thread_ = std::thread([this, startDir, remembered] {
         std::vector<std::string> found = search_(startDir, remembered);
+        SDL_CleanupTLS();  // SDL's per-thread buffers of a thread SDL did not create
         std::lock_guard<std::mutex> lock(mutex_);
         candidates_ = std::move(found);
         busy_.store(false);

@@ -51,7 +51,10 @@ std::string crashText(int exitCode, bool waitFailed, const std::vector<std::stri
     }
     text += " Last lines of the log:";
     const size_t first = logLines.size() > 7 ? logLines.size() - 7 : 0;
-    for (size_t i = first; i < logLines.size(); ++i) text += "\n" + shortPath(anonymizePath(logLines[i]), 84);
+    for (size_t i = first; i < logLines.size(); ++i) {
+        text += '\n';
+        text += shortPath(anonymizePath(logLines[i]), 84);
+    }
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL3/SDL_error.h>
 #include <SDL3/SDL_log.h>
+#include <SDL3/SDL_thread.h>
 
 #include <mutex>
 #include <utility>
@@ -58,6 +59,8 @@ void GameProcess::watch(std::shared_ptr<Run> run, SDL_Process* process, Ops ops)
     run->running.store(false);
     run->exited.store(true);
     if (waited) SDL_Log("launcher: game exited with code %d", code);
+    // SDL keeps an error buffer per thread; a thread it did not create frees it here.
+    SDL_CleanupTLS();
     gWatchers.fetch_sub(1);
 }
 

@@ -1,6 +1,8 @@
 // The check-or-import worker slot and its hand-over to the UI thread.
 #include "shell/worker.h"
 
+#include <SDL3/SDL_thread.h>
+
 #include <utility>
 
 #include "import/dump_scan.h"
@@ -46,6 +48,9 @@ bool Worker::prepareStart(WorkResult::Kind kind) {
 }
 
 void Worker::finish() {
+    // The services log and set errors through SDL, which keeps per-thread
+    // buffers that only threads it created free on their own.
+    SDL_CleanupTLS();
     busy_.store(false);
     done_.store(true);
 }
