@@ -95,9 +95,11 @@ std::string buildSupportInfo(const SupportFacts& f, const ov::Config& cfg, const
     for (size_t i = 0; i < f.displays.size(); ++i) {
         const DisplayFact& d = f.displays[i];
         s += "Display " + std::to_string(i + 1) + ": " + (d.name.empty() ? "?" : d.name);
-        if (d.hasMode)
-            s += " " + std::to_string(d.w) + "x" + std::to_string(d.h) + "@" +
-                 std::to_string(long(std::lround(d.refresh)));
+        if (d.hasMode) {
+            char mode[64];
+            std::snprintf(mode, sizeof mode, " %dx%d@%ld", d.w, d.h, long(std::lround(d.refresh)));
+            s += mode;
+        }
         s += "\n";
     }
     s += "Controllers:";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include <SDL3/SDL.h>
 
@@ -209,10 +210,10 @@ TEST(TestAreaGlobe, ProjectionAndFade) {
     EXPECT_FLOAT_EQ(p.x, 580);
     EXPECT_FLOAT_EQ(p.y, 361);
     EXPECT_FLOAT_EQ(p.depth, 0);
-    p = ol::projectGlobe(1, 0, 0, float(M_PI / 2), 0, 480, 361, 100);  // turned a quarter: facing away
+    p = ol::projectGlobe(1, 0, 0, float(std::numbers::pi / 2), 0, 480, 361, 100);  // turned a quarter: facing away
     EXPECT_NEAR(p.x, 480, 1e-3);
     EXPECT_NEAR(p.depth, -1, 1e-6);
-    p = ol::projectGlobe(0, 1, 0, 0, float(M_PI / 2), 0, 0, 1);  // the pole tipped towards the viewer
+    p = ol::projectGlobe(0, 1, 0, 0, float(std::numbers::pi / 2), 0, 0, 1);  // the pole tipped towards the viewer
     EXPECT_NEAR(p.depth, 1, 1e-6);
     EXPECT_NEAR(ol::segmentFade(1, 1), 0.95f, 1e-6);
     EXPECT_NEAR(ol::segmentFade(-1, -1), 0.25f * 0.95f, 1e-6);
