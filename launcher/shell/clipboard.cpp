@@ -22,10 +22,10 @@ bool copyToClipboard(const std::string& text) {
     return ok;
 }
 
-Toast copySupportText(const std::string& supportInfo) {
+FooterToast copySupportText(const std::string& supportInfo) {
     if (copyToClipboard(supportInfo))
-        return Toast{"support info copied to the clipboard (your home folder is shown as ~)", 4.0, false};
-    return Toast{"could not copy the support info: the clipboard is not available", 6.0, true};
+        return FooterToast{"support info copied to the clipboard (your home folder is shown as ~)", 4.0, false};
+    return FooterToast{"could not copy the support info: the clipboard is not available", 6.0, true};
 }
 
 }  // namespace ol

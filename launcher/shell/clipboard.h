@@ -2,7 +2,7 @@
 // Copying text for the user, with the outcome checked before "copied" is said.
 #include <string>
 
-#include "shell/toast.h"
+#include "shell/footer_toast.h"
 
 namespace ol {
 
@@ -14,7 +14,7 @@ bool copyToClipboard(const std::string& text);
 // returns the toast that reports the outcome: the confirmation, or an error
 // that says the text was not copied. The caller plays the confirm sound only
 // for a confirmation.
-Toast copySupportText(const std::string& supportInfo);
+FooterToast copySupportText(const std::string& supportInfo);
 
 // Test seam over SDL_SetClipboardText; null restores the real call.
 using SetClipboardFn = bool (*)(const char* text);

@@ -25,10 +25,10 @@ bool openUrl(const std::string& url) {
 
 void setOpenUrlFnForTests(OpenUrlFn fn) { gOpen.store(fn); }
 
-std::optional<Toast> openFolder(const std::string& path) {
+std::optional<FooterToast> openFolder(const std::string& path) {
     ov::makeDirs(path);
     if (openUrl(fileUrl(path))) return std::nullopt;
-    return Toast{"could not open the folder", 4.0, true};
+    return FooterToast{"could not open the folder", 4.0, true};
 }
 
 bool openFileUrl(const std::string& path) { return openUrl(fileUrl(path)); }

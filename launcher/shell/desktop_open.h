@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "shell/toast.h"
+#include "shell/footer_toast.h"
 
 namespace ol {
 
 // Creates the folder when missing, then opens it in the file manager. On
 // failure logs "launcher: open <url> failed: <reason>" and returns the error
 // toast to show; nothing on success.
-std::optional<Toast> openFolder(const std::string& path);
+std::optional<FooterToast> openFolder(const std::string& path);
 
 // Opens a file (the crash box's log) with its file URL, encoded as a folder's
 // is. False, after a log line, when the system refused.

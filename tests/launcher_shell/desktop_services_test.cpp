@@ -84,7 +84,7 @@ bool fakeClipboard(const char* text) {
 TEST(ShellClipboard, ConfirmationOnlyWhenTheCopyWorked) {
     ol::setClipboardFnForTests(fakeClipboard);
     gClipboardOk = true;
-    ol::Toast ok = ol::copySupportText("info ~");
+    ol::FooterToast ok = ol::copySupportText("info ~");
     EXPECT_EQ(gClipboardText, "info ~");
     EXPECT_EQ(ok.text, "support info copied to the clipboard (your home folder is shown as ~)");
     EXPECT_FALSE(ok.error);
@@ -92,7 +92,7 @@ TEST(ShellClipboard, ConfirmationOnlyWhenTheCopyWorked) {
 
     gClipboardOk = false;
     ovtest::LogCapture log;
-    ol::Toast failed = ol::copySupportText("info");
+    ol::FooterToast failed = ol::copySupportText("info");
     EXPECT_TRUE(failed.error);
     EXPECT_DOUBLE_EQ(failed.seconds, 6.0);
     EXPECT_EQ(failed.text.find("copied"), std::string::npos) << failed.text;
