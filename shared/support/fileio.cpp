@@ -34,6 +34,14 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxByte
     if (tooLarge) *tooLarge = false;
     std::FILE* f = fopenRegularRead(path);
     if (!f) return false;
+    // A file already past the limit is refused unread.
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(fsPath(path), ec);
+    if (!ec && size > maxBytes) {
+        std::fclose(f);
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
     constexpr size_t kChunk = 65536;
     std::vector<uint8_t> chunk(kChunk);
     for (;;) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace ov {
@@ -11,8 +12,13 @@ namespace ov {
 extern const uint8_t kIconPng[];
 extern const size_t kIconPngSize;
 
-// Sets the window's icon; does nothing for a null window or when the picture
-// cannot be decoded (the window keeps the system's default icon).
-void setWindowIcon(SDL_Window* window);
+// The embedded picture decoded into a surface of its own (RGBA32), or null
+// when it cannot be decoded. The caller destroys it.
+SDL_Surface* iconSurface();
+
+// Sets the window's icon; true when it was set. Does nothing for a null window
+// or when the picture cannot be decoded (the window keeps the system's
+// default icon).
+bool setWindowIcon(SDL_Window* window);
 
 }  // namespace ov

@@ -22,9 +22,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_standin_app as standin  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures"))
+import hostile  # noqa: E402
 
 CAPS = {"zip": 24 << 10, "inflate": 8 << 10, "plist": 16 << 10, "macho": 170 << 10,
-        "config": 8 << 10, "caf": 16 << 10, "image": 16 << 10}
+        "config": 8 << 10, "caf": 16 << 10, "image": 16 << 10, "save": 1 << 10, "savejson": 48 << 10}
 
 
 class Corpus:
@@ -160,9 +162,15 @@ def main():
         run_generator("archives.py", os.path.join(gen, "archives"))
         run_generator("plists.py", os.path.join(gen, "plists"))
         run_generator("ios_images.py", os.path.join(gen, "images"))
+        run_generator("saves.py", os.path.join(gen, "saves"))
 
         corpus.add_files("zip", os.path.join(gen, "archives", "zip"))
         corpus.add("zip", "standin_small.ipa", small_ipa())
+        # Hostile copies, small versions: one stream behind many names, and
+        # Info.plists that describe far more values than they hold.
+        corpus.add("zip", "shared_stream.ipa", hostile.shared_stream_ipa(megabytes=1))
+        corpus.add("plist", "wide_shared_true.bplist", hostile.wide_binary_plist(12000))
+        corpus.add("plist", "long_xml.plist", hostile.long_xml_plist(0)[:-40] + b"</array></dict></plist>\n")
 
         deflate = os.path.join(gen, "archives", "deflate")
         for name in sorted(os.listdir(deflate)):
@@ -183,6 +191,8 @@ def main():
         corpus.add("macho", "standin_thin_encrypted", thin)
 
         corpus.add_files("image", os.path.join(gen, "images"), skip=(".rgba",))
+        corpus.add_files("save", os.path.join(gen, "saves"), skip=(".json",))
+        corpus.add_files("savejson", os.path.join(gen, "saves"))
 
     for name, text in config_seeds().items():
         corpus.add("config", name, text.encode("utf-8"))

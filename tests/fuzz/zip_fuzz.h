@@ -2,6 +2,7 @@
 // Zip archives: the end record search, the central directory walk, local
 // headers, stored and deflated entries. ZipArchive reads from a file, so the
 // input is written to `scratchPath` first.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -23,21 +24,24 @@ inline const char* zipOne(const uint8_t* data, size_t size, const std::string& s
     ov::ZipArchive zip;
     if (!zip.open(scratchPath)) return zip.error.empty() ? "open failed without an error" : nullptr;
 
+    // The game's cap: entries claiming more are refused unread.
+    zip.maxEntryBytes = ov::kMaxGameFileBytes;
+    std::vector<const ov::ZipArchive::Entry*> all;
     for (const ov::ZipArchive::Entry& e : zip.entries) {
+        all.push_back(&e);
         if (zip.find(e.name) == nullptr) return "find misses a listed entry";
-        const std::vector<uint8_t> sentinel = {0xA5};
-        std::vector<uint8_t> out = sentinel;
+        std::vector<uint8_t> out = {0xA5};
         zip.error.clear();
         if (zip.read(e, out)) {
             if (out.size() != e.uncompressedSize) return "read gave the wrong size";
             if (ov::crc32(out.data(), out.size(), 0) != e.crc32) return "read gave the wrong CRC";
         } else {
             if (zip.error.empty()) return "read failed without an error";
-            // Only a CRC mismatch hands back what was decoded.
-            if (zip.error.rfind("CRC mismatch in ", 0) != 0 && out != sentinel)
-                return "failed read changed the output";
+            if (!out.empty()) return "a failed read left bytes behind";
         }
     }
+    for (const ov::ZipArchive::Entry* e : zip.overlapping(all))
+        if (std::find(all.begin(), all.end(), e) == all.end()) return "overlapping names an entry it was not given";
     return nullptr;
 }
 

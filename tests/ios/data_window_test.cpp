@@ -125,6 +125,10 @@ TEST(DataWindow, WithoutAKnownDigestNoCopyIsCalledUnknown) {
     ios::detail::setKnownDigestForTests("");
     EXPECT_TRUE(ios::loadExecutableData(appOf("thin") + "orvanta"));
     EXPECT_FALSE(log.contains("unknown version"));
+    // It says what is true instead: this build cannot verify the copy.
+    EXPECT_EQ(log.count("orvanta: game data: this build has no digest of the known version, so it cannot verify the "
+                        "executable; using it as it is"),
+              1);
     EXPECT_EQ(wordAt(0x18008), 0x18008u);
 
     // The product's own digest decides the same way.

@@ -34,12 +34,27 @@ TEST(Icon, IsA256SquareRgbaPng) {
     stbi_image_free(px);
 }
 
-TEST(Icon, NullWindowIsIgnored) {
-    ov::setWindowIcon(nullptr);
+TEST(Icon, DecodedSurfaceShowsThePlanetOnClearGround) {
+    SDL_Surface* s = ov::iconSurface();
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    EXPECT_EQ(s->w, 256);
+    EXPECT_EQ(s->h, 256);
+    EXPECT_EQ(s->format, SDL_PIXELFORMAT_RGBA32);
+    auto at = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * 4; };
+    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(at(x, y)[3], 0);
+    const uint8_t* mid = at(128, 128);
+    EXPECT_EQ(mid[3], 255);
+    EXPECT_GT(mid[0] + mid[2], 2 * mid[1]);
+    SDL_DestroySurface(s);
 }
 
-TEST(Icon, SetsOnAnOffscreenWindow) {
-    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+TEST(Icon, NullWindowIsIgnored) {
+    EXPECT_FALSE(ov::setWindowIcon(nullptr));
+}
+
+// A real window (Xvfb under the test script, the desktop under wine): the
+// offscreen driver has no icons to set.
+TEST(Icon, SetsOnARealWindow) {
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no video: " << SDL_GetError();
     SDL_Window* win = SDL_CreateWindow("icon", 320, 200, SDL_WINDOW_HIDDEN);
     if (!win) {
@@ -47,8 +62,8 @@ TEST(Icon, SetsOnAnOffscreenWindow) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         GTEST_SKIP() << "no window: " << why;
     }
-    ov::setWindowIcon(win);
-    ov::setWindowIcon(win);  // setting it again replaces the first
+    EXPECT_TRUE(ov::setWindowIcon(win)) << SDL_GetError();
+    EXPECT_TRUE(ov::setWindowIcon(win)) << SDL_GetError();  // setting it again replaces the first
     SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -1,0 +1,56 @@
+// Readers of outside files open regular files only: a pipe would block the
+// program until something writes to it, a folder or device never ends.
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/config.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+namespace {
+
+TEST(RegularFiles, OnlyRegularFilesOpenForReading) {
+    ovtest::TempDir tmp;
+    ovtest::writeText(tmp / "file.txt", "hello");
+    ov::makeDirs(tmp / "folder");
+    std::FILE* f = ov::fopenRegularRead(tmp / "file.txt");
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 5u);
+    std::fclose(f);
+    EXPECT_EQ(ov::fopenRegularRead(tmp / "folder"), nullptr);
+    EXPECT_EQ(ov::fopenRegularRead(tmp / "missing"), nullptr);
+    EXPECT_EQ(ov::fopenRegularRead(""), nullptr);
+}
+
+#ifndef _WIN32
+// Without the check each of these would wait for a writer for ever.
+TEST(RegularFiles, APipeIsRefusedAtOnce) {
+    ovtest::TempDir tmp;
+    const std::string fifo = tmp / "config.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ov::fopenRegularRead(fifo), nullptr);
+    std::vector<uint8_t> bytes{1};
+    EXPECT_FALSE(ov::readFile(fifo, bytes));
+    EXPECT_TRUE(bytes.empty());
+
+    ov::Config config;
+    std::string error;
+    EXPECT_FALSE(config.load(fifo, &error));
+    EXPECT_EQ(error, "invalid");
+}
+
+TEST(RegularFiles, ADeviceIsRefused) {
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ov::readFile("/dev/zero", bytes, 1 << 20));
+    EXPECT_TRUE(bytes.empty());
+}
+#endif
+
+}  // namespace
