@@ -148,6 +148,7 @@ bool App::frame() {
             oui::gfx().destroy(fadeTex);
     }
     oui::ui().endFrame();
+    if (beforePresent) beforePresent(*this);
     const double swapStartNs = double(SDL_GetTicksNS());
     oui::gfx().present();
     const double swapEndNs = double(SDL_GetTicksNS());

@@ -140,9 +140,11 @@ public:
     void onPicked(Pick pick, const std::string& path);
 
     // Test seams: a clock in seconds (SDL's ticks by default) and a call after every presented
-    // frame (a test may request the end of the loop from it).
+    // frame (a test may end the loop from it, by setting quit or pushing a quit event).
     std::function<double()> clock;
     std::function<void(App&)> afterFrame;
+    // Called with the finished canvas just before the buffer swap (screenshots in tests).
+    std::function<void(App&)> beforePresent;
 
     // One frame of the loop; false when the loop must end before drawing (quit requested).
     bool frame();

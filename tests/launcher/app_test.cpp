@@ -1,0 +1,116 @@
+// The application object in a real window: start-up, first frames, close request, window
+// geometry saved on exit, an unusable config.json left alone; screenshots of the first page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <SDL3/SDL.h>
+
+#include "App.h"
+#include "png_write.h"
+#include "support/fileio.h"
+#include "support/paths.h"
+#include "testkit.h"
+#include "ui/Input.h"
+#include "ui/OrvUI.h"
+#include "ui/Theme.h"
+
+namespace {
+
+std::string gData;
+
+class AppRun : public ::testing::Test {
+protected:
+    ovtest::TempDir data;
+    std::filesystem::path oldCwd;
+
+    void SetUp() override {
+        gData = data.path();
+        ov::paths_seam::resetForTests();
+        ov::paths_seam::setPrefPathQuery([] { return ov::paths_seam::Answer{true, gData}; });
+        if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD | SDL_INIT_EVENTS)) GTEST_SKIP() << SDL_GetError();
+        // The fonts are found through "res/fonts/" in the current folder.
+        oldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(ov::fsPath(ovtest::sourceDir()));
+        oui::gfx() = oui::Gfx{};
+        oui::theme() = oui::Theme{};
+        oui::ui() = oui::UI{};
+        oui::input() = oui::Input{};
+    }
+    void TearDown() override {
+        if (!oldCwd.empty()) std::filesystem::current_path(oldCwd);
+        oui::theme() = oui::Theme{};
+        SDL_Quit();
+        ov::paths_seam::setPrefPathQuery(nullptr);
+        ov::paths_seam::resetForTests();
+    }
+    static void pushQuit() {
+        SDL_Event e{};
+        e.type = SDL_EVENT_QUIT;
+        SDL_PushEvent(&e);
+    }
+};
+
+}  // namespace
+
+TEST_F(AppRun, StartsDrawsAndQuitsOnACloseRequest) {
+    ol::App app;
+    int frames = 0;
+    oui::Image shot;
+    app.beforePresent = [&](ol::App&) {
+        if (frames == 1) oui::gfx().readCanvas(shot, 0, 0);
+    };
+    app.afterFrame = [&](ol::App&) {
+        if (++frames == 3) pushQuit();
+    };
+    ASSERT_EQ(app.run(ol::Options{}), 0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(app.mode, 0);  // no imported files: the wizard at its first step
+    EXPECT_EQ(app.wizStep, ol::App::Welcome);
+    EXPECT_FALSE(app.fontDir.empty());
+    EXPECT_EQ(oui::gfx().window, nullptr);  // shut down
+    // The window's geometry went into config.json.
+    const std::string cfg = ovtest::readText(gData + "config.json");
+    EXPECT_NE(cfg.find("\"window_w\": 960"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("\"window_h\": 640"), std::string::npos);
+    ASSERT_GT(shot.w, 0);
+    // Something bright was drawn in the canvas (the page's text), on a dark ground.
+    int bright = 0;
+    for (size_t i = 0; i < shot.pixels.size(); i += 4) bright += shot.pixels[i] > 200 && shot.pixels[i + 1] > 200;
+    EXPECT_GT(bright, 500);
+    EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "launcher-first-frame.png", shot));
+}
+
+TEST_F(AppRun, AnUnusableConfigIsNeverOverwritten) {
+    const std::string broken = "{ \"version\": 2, \"display\": { \"mode\": \"windowed\", } oops";
+    ovtest::writeText(gData + "config.json", broken);
+    ol::App app;
+    int frames = 0;
+    app.afterFrame = [&](ol::App& a) {
+        a.saveConfig();  // a page saving a change must not replace the file either
+        if (++frames == 2) a.quit = true;
+    };
+    ASSERT_EQ(app.run(ol::Options{}), 0);
+    EXPECT_TRUE(app.configLocked);
+    EXPECT_TRUE(app.toastError);
+    EXPECT_EQ(ovtest::readText(gData + "config.json"), broken);
+    // Once the user chooses to replace it, saving works again.
+    app.allowConfigOverwrite();
+    app.saveConfig();
+    EXPECT_NE(ovtest::readText(gData + "config.json"), broken);
+}
+
+TEST_F(AppRun, FramesRunOnTheInjectedClock) {
+    ol::App app;
+    double t = 100;
+    app.clock = [&] { return t; };
+    std::vector<double> nows;
+    app.afterFrame = [&](ol::App& a) {
+        nows.push_back(a.now);
+        t += 0.25;
+        if (nows.size() == 3) a.quit = true;
+    };
+    ASSERT_EQ(app.run(ol::Options{}), 0);
+    EXPECT_EQ(nows, (std::vector<double>{0, 0.25, 0.5}));
+    EXPECT_DOUBLE_EQ(app.lastTime, 0.5);
+}

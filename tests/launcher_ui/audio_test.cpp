@@ -1,0 +1,82 @@
+// UI audio over the sound engine with SDL's dummy driver: effect ids, title music, preview.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include "ios/sound_engine.h"
+#include "testkit.h"
+#include "ui/Audio.h"
+
+namespace {
+
+std::string app() { return ovtest::fixtureDir() + "ios_standin/thin/orvanta.app/"; }
+
+class UiAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+        ASSERT_TRUE(oui::audio::init("no such device"));  // an unknown name opens the default device
+        ASSERT_TRUE(oui::audio::init("default"));          // already running: true, nothing changes
+    }
+    void TearDown() override {
+        oui::audio::shutdown();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+}  // namespace
+
+TEST_F(UiAudio, EffectsKeepOneIdPerFileAndRememberFailures) {
+    const std::string touch = app() + "oa_SE_touch2.caf";
+    oui::audio::play(touch, 0.35f);
+    const long id = oui::audio::effectId(touch);
+    EXPECT_GT(id, 0);
+    oui::audio::play(touch, 0.5f);  // played again: the same id, restarted
+    EXPECT_EQ(oui::audio::effectId(touch), id);
+    EXPECT_TRUE(SoundEngine_IsPlayingEffect(unsigned(id)));
+
+    ovtest::TempDir dir;
+    const std::string later = dir / "later.caf";
+    oui::audio::play(later, 1);
+    EXPECT_EQ(oui::audio::effectId(later), 0);
+    ovtest::writeBytes(later, ovtest::readBytes(touch));
+    oui::audio::play(later, 1);  // no retry within the run
+    EXPECT_EQ(oui::audio::effectId(later), 0);
+    oui::audio::play("", 1);
+    EXPECT_EQ(oui::audio::effectId(""), -1);
+}
+
+TEST_F(UiAudio, TitleMusicRecordAndPreview) {
+    const std::string title = app() + "oa_title_fine.caf";
+    const std::string track = app() + "oa_BGM_Track1_n.caf";
+    oui::audio::music(title, 0.4f);
+    EXPECT_EQ(oui::audio::currentMusic(), title);
+    oui::audio::music(title, 0.2f);  // the same path: only resumed
+    EXPECT_EQ(oui::audio::currentMusic(), title);
+    oui::audio::music(app() + "missing.caf", 0.4f);  // a missing file changes nothing
+    EXPECT_EQ(oui::audio::currentMusic(), title);
+
+    oui::audio::testMusic(track, 10.0, 5.0);
+    EXPECT_TRUE(oui::audio::previewPlaying());
+    oui::audio::update(14.9);
+    EXPECT_TRUE(oui::audio::previewPlaying());
+    oui::audio::update(15.0);
+    EXPECT_FALSE(oui::audio::previewPlaying());
+    EXPECT_EQ(SoundEngine_StartBackgroundMusic(1), 1);  // track 1 was unloaded
+
+    oui::audio::music("", 0.4f);
+    EXPECT_TRUE(oui::audio::currentMusic().empty());
+    oui::audio::music(title, 0.4f);  // on again: loaded anew, from its beginning
+    EXPECT_EQ(oui::audio::currentMusic(), title);
+    oui::audio::reopen("default");  // a device change keeps the music on record
+    EXPECT_EQ(oui::audio::currentMusic(), title);
+}
+
+TEST(UiAudioStopped, EverythingIsANoOpWhileNotRunning) {
+    EXPECT_FALSE(oui::audio::running());
+    oui::audio::play(app() + "oa_SE_touch2.caf", 1);
+    EXPECT_EQ(oui::audio::effectId(app() + "oa_SE_touch2.caf"), -1);
+    oui::audio::music(app() + "oa_title_fine.caf", 1);
+    EXPECT_TRUE(oui::audio::currentMusic().empty());
+    oui::audio::setVolumes(0.5f, 0.5f, 0.5f);  // still reaches the engine's store
+}
