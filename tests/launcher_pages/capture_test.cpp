@@ -7,6 +7,7 @@
 
 #include "pages/binding_conflicts.h"
 #include "pages/capture.h"
+#include "pages/capture_input.h"
 #include "pages/key_lookup.h"
 
 namespace {
@@ -266,6 +267,58 @@ TEST(CaptureIdle, NothingHappensWithoutACapture) {
     CaptureState st;
     EXPECT_EQ(ol::stepCapture(st, keys({'q'}), 1, cfg).outcome, CaptureOutcome::Idle);
     EXPECT_FALSE(ol::abandonCapture(st, cfg));
+}
+
+}  // namespace
+
+namespace {
+
+// A controller capture fed from an SDL virtual gamepad through the same
+// reads the page makes.
+TEST(CaptureVirtualPad, TriggerPressedDuringTheCaptureIsBound) {
+    ASSERT_TRUE(SDL_Init(SDL_INIT_GAMEPAD)) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc;
+    SDL_INIT_INTERFACE(&desc);
+    desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
+    desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
+    desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
+    desc.name = "capture pad";
+    SDL_JoystickID id = SDL_AttachVirtualJoystick(&desc);
+    ASSERT_NE(id, 0u) << SDL_GetError();
+    SDL_Gamepad* pad = SDL_OpenGamepad(id);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_Joystick* js = SDL_GetGamepadJoystick(pad);
+    auto setTriggers = [&](int16_t lt, int16_t rt) {
+        // A virtual trigger reads (raw + 32768) / 2: -32768 is at rest.
+        SDL_SetJoystickVirtualAxis(js, SDL_GAMEPAD_AXIS_LEFT_TRIGGER, lt);
+        SDL_SetJoystickVirtualAxis(js, SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, rt);
+        SDL_UpdateJoysticks();
+    };
+    setTriggers(-32768, -32768);
+
+    ov::InputCfg cfg;
+    CaptureState st;
+    ol::startCapture(st, CaptureKind::Pad, "tilt_left", cfg.gamepad.bindings, 0);
+    const std::set<SDL_Keycode> none;
+    EXPECT_EQ(ol::stepCapture(st, ol::readCaptureInput(none, {}, nullptr, {pad}), 0.2, cfg).outcome,
+              CaptureOutcome::Pending);
+    setTriggers(-32768, 32767);
+    auto r = ol::stepCapture(st, ol::readCaptureInput(none, {}, nullptr, {pad}), 0.3, cfg);
+    EXPECT_EQ(r.outcome, CaptureOutcome::Stored);
+    EXPECT_EQ(cfg.gamepad.bindings["tilt_left"], "righttrigger");
+
+    ol::startCapture(st, CaptureKind::Pad, "tilt_right", cfg.gamepad.bindings, 1);
+    r = ol::stepCapture(st, ol::readCaptureInput(none, {SDL_GAMEPAD_BUTTON_WEST}, pad, {}), 1.2, cfg);
+    EXPECT_EQ(cfg.gamepad.bindings["tilt_right"], "x");
+
+    // Keys from the digest's sorted set: Escape cancels.
+    ol::startCapture(st, CaptureKind::Pad, "touch", cfg.gamepad.bindings, 2);
+    r = ol::stepCapture(st, ol::readCaptureInput({SDLK_ESCAPE, SDLK_A}, {}, pad, {}), 2.2, cfg);
+    EXPECT_EQ(r.outcome, CaptureOutcome::Cancelled);
+
+    SDL_CloseGamepad(pad);
+    SDL_DetachVirtualJoystick(id);
+    SDL_QuitSubSystem(SDL_INIT_GAMEPAD);
 }
 
 }  // namespace
