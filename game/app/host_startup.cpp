@@ -3,6 +3,7 @@
 // iOS runtime's folders.
 #include <SDL3/SDL.h>
 
+#include "game/app/host_import.h"
 #include "game/app/host_state.h"
 #include "import/dump_check.h"
 #include "import/dump_scan.h"
@@ -32,23 +33,6 @@ std::string missingFilesText(size_t missing, const std::string& folder) {
            "    orvanta.exe --import <path to .ipa>\n\nMissing: " +
            std::to_string(missing) + " files in\n" + folder;
 }
-
-namespace {
-
-// An import counts only when the folder is complete afterwards: an import
-// that reports success over a folder that still lacks files (a file removed
-// meanwhile, a manifest name the copy held twice) must not end the search.
-bool importComplete(const std::string& source, const std::string& assetsDir, ov::ImportReport& report) {
-    report = ov::importDump(source, assetsDir);
-    if (!report.ok) return false;
-    std::vector<std::string> missing;
-    if (ov::assetsComplete(assetsDir, &missing)) return true;
-    SDL_Log("assets: still %d files missing after importing from %s", static_cast<int>(missing.size()),
-            source.c_str());
-    return false;
-}
-
-}  // namespace
 
 int startUp(int argc, const char* const* argv) {
     HostState& h = *g_host;
@@ -85,29 +69,20 @@ int startUp(int argc, const char* const* argv) {
 
     // 8: a forced import.
     const std::string& importPath = h.opts.importPath;
+    const ImportCalls calls = realImportCalls();
     if (!importPath.empty() && h.opts.reimport) {
-        ov::ImportReport report;
-        if (importComplete(importPath, h.assetsDir, report))
-            recordImport(h.configPath, importPath, report.differing);
-        else
-            SDL_Log("import failed: %s", report.message.c_str());
+        const ImportOutcome o = importComplete(importPath, h.assetsDir, calls);
+        if (o.ok) recordImport(h.configPath, importPath, o.differing);
     }
 
     // 9: the game files, imported from the first copy that completes them.
     std::vector<std::string> missing;
     if (!ov::assetsComplete(h.assetsDir, &missing)) {
-        bool done = false;
-        for (const std::string& candidate : ov::findDumps(importPath, ov::Paths::exeDir())) {
-            SDL_Log("assets: importing from %s", candidate.c_str());
-            ov::ImportReport report;
-            if (importComplete(candidate, h.assetsDir, report)) {
-                recordImport(h.configPath, candidate, report.differing);
-                done = true;
-                break;
-            }
-            SDL_Log("import failed: %s", report.message.c_str());
-        }
-        if (!done) {
+        const ImportOutcome o =
+            importFirstComplete(ov::findDumps(importPath, ov::Paths::exeDir()), h.assetsDir, calls);
+        if (o.ok) {
+            recordImport(h.configPath, o.source, o.differing);
+        } else {
             missing.clear();
             ov::assetsComplete(h.assetsDir, &missing);
             const std::string text = missingFilesText(missing.size(), h.assetsDir);

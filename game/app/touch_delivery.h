@@ -3,6 +3,7 @@
 // methods expect: runs of consecutive events with the same phase become one
 // call each, with the set of the fingers that changed and an event that holds
 // every finger down. Main thread.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
