@@ -173,7 +173,6 @@ TEST_F(Meteors, TheNextLaunchComesOneIntervalAfterARestore) {
     EXPECT_EQ(info.launch, -1);
     EXPECT_EQ(info.meteo[0].stat, 1u);
 
-    ios::detail::resetRunLoopForTests();
     CMeteos* resumed = bareMeteos(core);
     resumed->restoreSaveInfo(&info);
     EXPECT_EQ(resumed->launch, -1);
