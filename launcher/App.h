@@ -12,6 +12,8 @@
 #include "Options.h"
 #include "import/dump_check.h"
 #include "import/import.h"
+#include "saves/save_store.h"
+#include "shell/game_process.h"
 #include "support/config.h"
 #include "ui/Gfx.h"
 
@@ -75,6 +77,7 @@ public:
     std::string dialogPath;
     Pick dialogPick = Pick::None;
     bool dialogFailed = false;
+    GameProcess game;
     bool previewing = false;
     double keepDeadline = 0;
     ov::DisplayCfg savedDisplay;
@@ -91,10 +94,12 @@ public:
     std::vector<int> windowScales;
     std::vector<std::string> audioDevices;
     std::string openDevice;
+    ov::SaveInfo save;
     std::vector<std::string> backups;
     int backupSel = 0;
     bool restoreMode = false;
     std::string importSavePath;
+    ov::SaveInfo importSave;
     int dataPage = 0;
     uint64_t importedBytes = 0;
     bool desktopShortcut = false, menuShortcut = false;
