@@ -14,7 +14,7 @@ namespace ovfuzz {
 inline const char* saveOne(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     const ov::SaveInfo info = ov::SaveStore::parse(bytes);
-    if (info.valid == info.error.empty()) return info.valid ? "valid with an error" : "invalid without an error";
+    if (info.valid != info.error.empty()) return info.valid ? "valid with an error" : "invalid without an error";
     if (size != 676) return info.valid ? "a save of the wrong size passed" : nullptr;
     const std::string text = ov::save_json::exportText(bytes);
     std::vector<uint8_t> back;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -27,11 +28,25 @@ namespace {
 
 constexpr int kKills = 150;
 
-pid_t startWriter(const std::string& dataDir, const std::string& exportPath) {
-    std::string exe = OV_SAVE_WRITER, a1 = dataDir, a2 = exportPath;
-    char* argv[] = {exe.data(), a1.data(), a2.data(), nullptr};
+bool waitFor(const std::string& file) {
+    for (int i = 0; i < 30000 && !ov::fileExists(file); ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    return ov::fileExists(file);
+}
+
+// Starts the writer; returns once it has written one round, with the time that
+// round took (start-up time varies a lot with sanitizers and load; rounds less).
+pid_t startWriter(const std::string& dataDir, const std::string& exportPath, const std::string& marker,
+                  std::chrono::microseconds& round) {
+    std::remove(marker.c_str());
+    std::remove((marker + ".looped").c_str());
+    std::string exe = OV_SAVE_WRITER, a1 = dataDir, a2 = exportPath, a3 = marker;
+    char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    waitFor(marker);
+    const auto started = std::chrono::steady_clock::now();
+    waitFor(marker + ".looped");
+    round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     return pid;
 }
 
@@ -47,7 +62,8 @@ bool isWriterImage(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>
     return false;
 }
 
-bool isWholeExport(const std::string& text) {
+bool isWholeExport(const std::string& text, const std::vector<uint8_t>& initial) {
+    if (text == ov::save_json::exportText(initial)) return true;
     for (int k = 0; k < kWriterImages; ++k)
         if (text == ov::save_json::exportText(writerImage(k))) return true;
     return false;
@@ -60,11 +76,13 @@ TEST_F(KillTest, EveryKillLeavesOldOrNewFilesWhole) {
     putSave(initial);
     const std::string exportPath = tmp / "export.json";
     std::mt19937 rng(2026);
-    std::uniform_int_distribution<int> delayUs(2000, 40000);
     Tally t;
     for (int i = 0; i < kKills; ++i) {
-        const pid_t pid = startWriter(dataDir(), exportPath);
+        std::chrono::microseconds round{0};
+        const pid_t pid = startWriter(dataDir(), exportPath, tmp / "started", round);
         ASSERT_GT(pid, 0);
+        // Anywhere in the next two rounds of writes.
+        std::uniform_int_distribution<long> delayUs(0, 2 * std::max<long>(round.count(), 1000));
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
@@ -84,7 +102,7 @@ TEST_F(KillTest, EveryKillLeavesOldOrNewFilesWhole) {
         }
         if (ov::fileExists(exportPath)) {
             ++t.exportsChecked;
-            const bool whole = isWholeExport(readText(exportPath));
+            const bool whole = isWholeExport(readText(exportPath), initial);
             EXPECT_TRUE(whole) << "kill " << i << ": export";
             t.exportsWhole += whole;
         }

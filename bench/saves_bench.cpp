@@ -1,0 +1,122 @@
+// Save store timings: the checked save write with its backup and disk sync,
+// the backup alone, the JSON export and import, on real files.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include <SDL3/SDL_log.h>
+
+#include "saves/save_json_codec.h"
+#include "saves/save_store.h"
+#include "saves/save_words.h"
+#include "support/paths.h"
+#include "testkit.h"
+
+namespace {
+
+namespace sw = ov::save_words;
+
+std::string gData;
+
+// A data folder of the benchmark's own for the life of one benchmark.
+struct DataFolder {
+    ovtest::TempDir dir;
+    DataFolder() {
+        // Every write logs a line; thousands of them would only time the terminal.
+        SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+        gData = dir / "data/";
+        ov::paths_seam::resetForTests();
+        ov::paths_seam::setPrefPathQuery([] { return ov::paths_seam::Answer{true, gData}; });
+    }
+    ~DataFolder() {
+        ov::paths_seam::setPrefPathQuery(nullptr);
+        ov::paths_seam::resetForTests();
+    }
+};
+
+std::vector<uint8_t> image(int32_t last) {
+    std::vector<uint8_t> b(sw::kSize, 0);
+    sw::setI32(b, sw::kScore, last);
+    for (int i = 0; i < 5; ++i) sw::setI32(b, sw::kHiscore + i, 90000 - 1000 * i);
+    sw::setI32(b, sw::kContinue, 1);
+    sw::setI32(b, sw::kCoreLevel, 7);
+    for (size_t w = sw::kCoreAxis; w < sw::kCoreLife; ++w) sw::setF32(b, w, 0.1f * float(w));
+    sw::setF32(b, sw::kCoreLife, 50.0f);
+    sw::setF32(b, sw::kCamz, 12.0f);
+    return b;
+}
+
+// The save replaced through its temporary with a disk sync, without the backup.
+void BM_SaveAtomicWriteSynced(benchmark::State& state) {
+    DataFolder data;
+    const std::string path = ov::SaveStore::path();
+    int k = 0;
+    for (auto _ : state) {
+        if (!ov::atomicWrite(path, image(k++ % 1000), nullptr)) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SaveAtomicWriteSynced)->Unit(benchmark::kMillisecond);
+
+// SaveStore::write: check, backup of the old save, synced replace, pruning.
+void BM_SaveWriteWithBackup(benchmark::State& state) {
+    DataFolder data;
+    int k = 0;
+    for (auto _ : state) {
+        if (!ov::SaveStore::write(image(k++ % 1000), nullptr)) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SaveWriteWithBackup)->Unit(benchmark::kMillisecond);
+
+void BM_Backup(benchmark::State& state) {
+    DataFolder data;
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ov::atomicWrite(ov::SaveStore::path(), image(k++ % 1000), nullptr);
+        state.ResumeTiming();
+        if (ov::SaveStore::backup().empty()) state.SkipWithError("backup failed");
+    }
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
+
+void BM_ExportJsonFile(benchmark::State& state) {
+    DataFolder data;
+    ov::atomicWrite(ov::SaveStore::path(), image(1), nullptr);
+    const std::string out = data.dir / "export.json";
+    for (auto _ : state) {
+        if (!ov::SaveStore::exportJson(out, nullptr)) state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_ExportJsonFile)->Unit(benchmark::kMillisecond);
+
+void BM_ImportJsonFile(benchmark::State& state) {
+    DataFolder data;
+    const std::string in = data.dir / "in.json";
+    ovtest::writeText(in, ov::save_json::exportText(image(2)));
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ov::atomicWrite(ov::SaveStore::path(), image(k++ % 1000), nullptr);
+        state.ResumeTiming();
+        if (!ov::SaveStore::importFile(in, nullptr)) state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_ImportJsonFile)->Unit(benchmark::kMillisecond);
+
+// The codec alone, without the disk.
+void BM_ExportText(benchmark::State& state) {
+    const std::vector<uint8_t> b = image(3);
+    for (auto _ : state) benchmark::DoNotOptimize(ov::save_json::exportText(b));
+}
+BENCHMARK(BM_ExportText)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeExport(benchmark::State& state) {
+    const std::string text = ov::save_json::exportText(image(3));
+    const std::vector<uint8_t> file(text.begin(), text.end());
+    std::vector<uint8_t> out;
+    for (auto _ : state) benchmark::DoNotOptimize(ov::save_json::decodeFile(file, out, nullptr));
+}
+BENCHMARK(BM_DecodeExport)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
