@@ -41,14 +41,14 @@ bool videoUp() {
     return up;
 }
 
-// The game theme's folder: the stand-in copy with a title picture tall enough for the logo.
+// The game theme's folder: the playable stand-in copy.
 std::string standInAssets() {
     namespace fs = std::filesystem;
     static std::string dir;
     if (!dir.empty()) return dir;
     dir = (fs::temp_directory_path() / "ov_launcher_bench_assets/").string();
     fs::create_directories(dir);
-    const fs::path app = ov::fsPath(ovtest::fixtureDir() + "ios_standin/thin/orvanta.app");
+    const fs::path app = ov::fsPath(ovtest::fixtureDir() + "game_standin/plausible/orvanta.app");
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(app, ec))
         if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir) / e.path().filename(),

@@ -9,6 +9,29 @@ cd "$ROOT"
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
+if [ -x build/launcher/OrvantaLauncher ]; then
+  # Without an imported copy, offer a stand-in copy of the app to try the launcher with.
+  assets=$(python3 - <<'PY'
+import json, os
+exe = "build/launcher/"
+if os.path.isfile(exe + "portable.txt"):
+    data = exe + "data/"
+else:
+    data = os.path.join(os.environ.get("XDG_DATA_HOME") or os.path.expanduser("~/.local/share"), "OrvantaPort") + "/"
+try:
+    with open(data + "config.json", encoding="utf-8") as f:
+        print(json.load(f).get("game", {}).get("assets_dir") or data + "assets")
+except Exception:
+    print(data + "assets")
+PY
+)
+  if [ ! -f "$assets/title.png" ]; then
+    mkdir -p build/standin
+    [ -f build/standin/orvanta.ipa ] || python3 tools/make_standin_app.py --game plausible --ipa build/standin/orvanta.ipa >/dev/null
+    echo "No copy of the iPhone app is imported yet. To try everything without one, pick this"
+    echo "stand-in copy in the launcher's wizard (or drop it on the window): $ROOT/build/standin/orvanta.ipa"
+  fi
+fi
 if [ -x build/launcher/OrvantaLauncher ]; then exec build/launcher/OrvantaLauncher "$@"; fi
 if [ ! -x build/game/orvanta ]; then
   echo "Built everything in build/; neither program exists yet (the libraries and tests are built)."

@@ -10,9 +10,10 @@ namespace uitest {
 
 std::string makeGameAssets(const ovtest::TempDir& dir, int titleW, int titleH) {
     namespace fs = std::filesystem;
-    const fs::path app = ov::fsPath(ovtest::fixtureDir() + "ios_standin/thin/orvanta.app");
+    const fs::path app = ov::fsPath(ovtest::fixtureDir() + "game_standin/plausible/orvanta.app");
     for (const auto& e : fs::directory_iterator(app))
         if (e.is_regular_file()) fs::copy_file(e.path(), ov::fsPath(dir.path()) / e.path().filename());
+    if (titleW <= 0 || titleH <= 0) return dir.path();
     oui::Image title;
     title.w = titleW;
     title.h = titleH;

@@ -39,6 +39,7 @@ protected:
     }
     // Draws one frame and reads the canvas back before the swap.
     oui::Image frame(const std::function<void()>& draw, double now = 1.0) {
+        if (oui::ui().focusId.empty()) oui::ui().focusId = "w.button";  // focused long ago: no glitch
         oui::gfx().begin();
         oui::ui().beginFrame(now);
         draw();
@@ -67,7 +68,6 @@ protected:
         oui::theme().logo(60, 60, 60, 1);
         u.label("the quick brown fox", 60, 150, 28, oui::pal::text);
         u.label("display text", 60, 200, 28, oui::pal::text, oui::Align::Left, 0, oui::Role::Display);
-        u.focus("w.button");
         u.button("w.button", {60, 260, 240, 44}, "import", "");
         bool on = true;
         u.toggle("w.toggle", {60, 320, 420, 34}, "music", on, "");
