@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "import/import.h"
+#include "ios/data_window.h"
 #include "ios/ns_timer.h"
 #include "support/fileio.h"
 #include "support/log.h"
@@ -23,8 +24,10 @@ void SDLCALL collect(void* lines, int, SDL_LogPriority, const char* message) {
 
 std::string standinIpa() { return ovtest::fixtureDir() + "standin/good/orvanta.ipa"; }
 
-void putAssets(const std::string& folder) {
-    const ov::ImportReport r = ov::importDump(standinIpa(), folder);
+void putAssets(const std::string& folder) { putAssetsFrom(standinIpa(), folder); }
+
+void putAssetsFrom(const std::string& source, const std::string& folder) {
+    const ov::ImportReport r = ov::importDump(source, folder);
     ASSERT_TRUE(r.ok) << r.message;
 }
 
@@ -70,7 +73,7 @@ VirtualHost::VirtualHost() {
             if (s.setFocus) focused_ = s.focused;
             clock += s.stall;
         }
-        return true;
+        return !quitNow;
     };
     seams.takeHotkeys = [this] {
         const plat::Hotkeys h = pending_;
@@ -105,6 +108,11 @@ int VirtualHost::run(const std::vector<std::string>& args) {
     SDL_SetLogOutputFunction(collect, &log);
     next_ = 0;
     started_ = false;
+    quitNow = false;
+    // Each run starts as a fresh process would: no timers of an earlier run,
+    // the clock at 0 and the game's start-up tick counter zero.
+    ios::detail::resetRunLoopForTests();
+    if (auto* counter = static_cast<int32_t*>(OVDATA(0x21920))) *counter = 0;
     const int code = host::runHost(static_cast<int>(argv.size()), argv.data(), seams);
     ov::log_detail::resetForTests();
     SDL_SetLogOutputFunction(prevFn, prevData);

@@ -107,6 +107,7 @@ public:
     std::vector<std::string> opened;                          // addresses opened
     std::vector<std::string> log;                             // SDL log lines of the run
     double virtualStart = 0;
+    bool quitNow = false;  // the next pump reports a closed window
     double clock = 0.0;
 
 private:
@@ -123,6 +124,8 @@ private:
 std::string standinIpa();
 // Copies the good stand-in's 47 files into `folder`.
 void putAssets(const std::string& folder);
+// Copies the 47 files of the copy at `source` into `folder`.
+void putAssetsFrom(const std::string& source, const std::string& folder);
 
 bool contains(const std::vector<std::string>& lines, const std::string& part);
 
