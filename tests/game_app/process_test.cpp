@@ -1,0 +1,131 @@
+// The game program as a child process, copied into a temporary folder in
+// portable mode (the automatic search looks beside the program and above it,
+// so nothing of the build tree can be found): exit codes, config.json, the
+// import and the log.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "import/import.h"
+#include "support/config.h"
+#include "support/fileio.h"
+#include "support/log.h"
+#include "testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+const char* const kProgram = "orvanta.exe";
+#else
+const char* const kProgram = "orvanta";
+#endif
+
+class GameProcess : public ::testing::Test {
+protected:
+    ovtest::TempDir tmp;
+    std::string dir, data;
+
+    void SetUp() override {
+        dir = tmp / "a/b/c/program/";
+        data = dir + "data/";
+        ov::makeDirs(dir);
+        const std::string built = ovtest::buildDir() + "game/";
+        std::error_code ec;
+        fs::copy_file(ov::fsPath(built + kProgram), ov::fsPath(dir + kProgram), ec);
+        ASSERT_FALSE(ec) << "copy " << built + kProgram << ": " << ec.message();
+#ifdef _WIN32
+        fs::copy_file(ov::fsPath(built + "SDL3.dll"), ov::fsPath(dir + "SDL3.dll"), ec);
+        ASSERT_FALSE(ec) << ec.message();
+#endif
+        ovtest::writeText(dir + "portable.txt", "");
+        SDL_Environment* env = SDL_GetEnvironment();
+        SDL_SetEnvironmentVariable(env, "ORVANTA_NO_MESSAGE_BOX", "1", true);
+        SDL_SetEnvironmentVariable(env, "SDL_AUDIO_DRIVER", "dummy", true);
+    }
+
+    // Runs the copied program with `args`; its exit code, or -1000 when it
+    // could not start. A program that hangs is ended after a minute.
+    int run(const std::vector<std::string>& args) {
+        std::vector<std::string> text{dir + kProgram};
+        text.insert(text.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (const auto& s : text) argv.push_back(s.c_str());
+        argv.push_back(nullptr);
+        SDL_PropertiesID props = SDL_CreateProperties();
+        SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, argv.data());
+        SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDIN_NUMBER, SDL_PROCESS_STDIO_NULL);
+        SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDOUT_NUMBER, SDL_PROCESS_STDIO_NULL);
+        SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER, SDL_PROCESS_STDIO_NULL);
+        SDL_Process* p = SDL_CreateProcessWithProperties(props);
+        SDL_DestroyProperties(props);
+        if (!p) return -1000;
+        int code = -1;
+        const Uint64 start = SDL_GetTicks();
+        while (!SDL_WaitProcess(p, false, &code)) {
+            if (SDL_GetTicks() - start > 60000) {
+                SDL_KillProcess(p, true);
+                SDL_WaitProcess(p, true, &code);
+                ADD_FAILURE() << "the game did not end within a minute";
+                break;
+            }
+            SDL_Delay(20);
+        }
+        SDL_DestroyProcess(p);
+        return code;
+    }
+
+    std::string newestLog() {
+        std::string best;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(ov::fsPath(data + "logs"), ec)) {
+            const std::string p = ov::fromFsPath(e.path());
+            if (p > best) best = p;
+        }
+        return best;
+    }
+};
+
+TEST_F(GameProcess, InvalidConfigFromTheLauncherGives3AndKeepsTheFile) {
+    ov::makeDirs(data);
+    ovtest::writeText(data + "config.json", "{\"version\": 2, ");
+    EXPECT_EQ(run({"--from-launcher"}), 3);
+    EXPECT_EQ(ovtest::readText(data + "config.json"), "{\"version\": 2, ");
+    const auto lines = ov::Log::tail(newestLog(), 40);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("Orvanta PC port 0.1.0"), std::string::npos) << lines.front();
+    EXPECT_NE(lines.back().find("is invalid (exit 3)"), std::string::npos) << lines.back();
+}
+
+TEST_F(GameProcess, NoFilesAndNoCopyGives2AndWritesTheDefaults) {
+    EXPECT_EQ(run({}), 2);
+    const std::string text = ovtest::readText(data + "config.json");
+    EXPECT_NE(text.find("\"version\": 2"), std::string::npos);
+    ov::Config c;
+    EXPECT_TRUE(c.load(data + "config.json"));
+    const auto lines = ov::Log::tail(newestLog(), 40);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("Orvanta PC port 0.1.0"), std::string::npos);
+}
+
+TEST_F(GameProcess, ImportAndPreviewGive0WithTheFilesAndTheRecord) {
+    const std::string ipa = ovtest::fixtureDir() + "standin/good/orvanta.ipa";
+    EXPECT_EQ(run({"--import", ipa, "--preview", "2"}), 0);
+    std::vector<std::string> missing;
+    EXPECT_TRUE(ov::assetsComplete(data + "assets", &missing)) << missing.size() << " missing";
+    ov::Config c;
+    ASSERT_TRUE(c.load(data + "config.json"));
+    EXPECT_EQ(c.game.dump_source, ipa);
+    EXPECT_EQ(c.game.dump_version, "1.0");
+    EXPECT_FALSE(ov::fileExists(data + "Documents/orvanta102.dat"));  // a preview never saves
+    const auto lines = ov::Log::tail(newestLog(), 400);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("Orvanta PC port 0.1.0"), std::string::npos);
+    bool terminated = false;
+    for (const auto& l : lines) terminated = terminated || l.find("applicationWillTerminate") != std::string::npos;
+    EXPECT_TRUE(terminated);
+}
+
+}  // namespace
