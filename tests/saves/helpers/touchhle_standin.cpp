@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     wchar_t buf[4096];
     if (GetCurrentDirectoryW(4096, buf)) cwd = narrow(buf);
     if (GetModuleFileNameW(nullptr, buf, 4096)) self = narrow(buf);
-    std::filesystem::path selfPath(std::filesystem::path(buf));
+    std::filesystem::path selfPath{std::wstring(buf)};
 #else
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     char buf[4096];
