@@ -144,6 +144,16 @@ public:
     void saveImportPreview(const std::string& path);
     void onPicked(Pick pick, const std::string& path);
 
+    // The eight tabs' pages, drawn by the main frame inside the page rectangle.
+    void pageHome(const oui::Rect& r);
+    void pageDisplay(const oui::Rect& r);
+    void pageAudio(const oui::Rect& r);
+    void pageControls(const oui::Rect& r);
+    void pageGame(const oui::Rect& r);
+    void pageShortcuts(const oui::Rect& r);
+    void pageData(const oui::Rect& r);
+    void pageAbout(const oui::Rect& r);
+
     // Test seams: a clock in seconds (SDL's ticks by default) and a call after every presented
     // frame (a test may end the loop from it, by setting quit or pushing a quit event).
     std::function<double()> clock;
