@@ -49,6 +49,16 @@ std::string backupName(const std::tm& t, int millis, int seq) {
 }
 
 void pruneBackups(const std::string& keep) {
+    // Temporaries of backups whose writing was cut short (a killed launcher) are never read again.
+    const std::string dir = backupsDir();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fsPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = fromFsPath(it->path().filename());
+        if (startsWith(name, "orvanta102-") && endsWith(name, ".dat.tmp")) {
+            std::error_code rm;
+            std::filesystem::remove(it->path(), rm);
+        }
+    }
     const std::vector<std::string> all = listBackups();
     for (size_t i = kKeep; i < all.size(); ++i) {
         std::error_code ec;

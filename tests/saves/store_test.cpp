@@ -156,6 +156,17 @@ TEST_F(SaveStoreTest, SixBackupsKeepTheFiveNewest) {
     EXPECT_FALSE(ov::fileExists(made.front()));
 }
 
+TEST_F(SaveStoreTest, TemporariesOfInterruptedBackupsAreSweptAway) {
+    putSave(scoresImage(1));
+    ASSERT_FALSE(ov::SaveStore::backup().empty());
+    const std::string stale = dataDir() + "backups/orvanta102-20200101-000000-000-00.dat.tmp";
+    writeBytes(stale, std::vector<uint8_t>(10, 1));
+    putSave(scoresImage(2));
+    ASSERT_FALSE(ov::SaveStore::backup().empty());
+    EXPECT_FALSE(ov::fileExists(stale));
+    EXPECT_EQ(ov::SaveStore::backups().size(), 2u);
+}
+
 TEST_F(SaveStoreTest, SameMillisecondGetsSequenceNumbers) {
     ov::store_detail::setClockForTests(fixedNow);
     putSave(scoresImage(1));
