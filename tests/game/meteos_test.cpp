@@ -60,7 +60,9 @@ TEST_F(Meteors, AFlightOfThreeSecondsTouchesAtTheHundredAndFifthTick) {
     EXPECT_FLOAT_EQ(m->spd(), 0.02f);
     int t = 1;
     while (m->stat() == CMeteoOne::kFlying && t < 200) {
-        if (t == 104) EXPECT_NEAR(VECMag(m->pos_.data()), 0.84f, 1e-4);
+        if (t == 104) {
+            EXPECT_NEAR(VECMag(m->pos_.data()), 0.84f, 1e-4) << "where the 105th tick judges it";
+        }
         core->calc();
         m->calc();
         ++t;
@@ -68,7 +70,9 @@ TEST_F(Meteors, AFlightOfThreeSecondsTouchesAtTheHundredAndFifthTick) {
     EXPECT_EQ(t, 105);
     EXPECT_TRUE(m->stat() == CMeteoOne::kCaught || m->stat() == CMeteoOne::kMissed);
     EXPECT_EQ(listen->count(m->stat() == CMeteoOne::kCaught ? sound::kOkHit : sound::kNgHit), 1);
-    if (m->stat() == CMeteoOne::kMissed) EXPECT_FLOAT_EQ(listen->volumes.back(), 0.5f);
+    if (m->stat() == CMeteoOne::kMissed) {
+        EXPECT_FLOAT_EQ(listen->volumes.back(), 0.5f);
+    }
 }
 
 TEST_F(Meteors, LaunchesWaitWhileEveryMeteorIsBusy) {
