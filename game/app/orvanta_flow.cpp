@@ -173,14 +173,8 @@ void orvanta::initAppParam() {
 }
 
 void orvanta::tickGauge() {
-    int n = static_cast<int>(core->life() / 10.0f);
-    if (!(core->life() > 0)) n = 0;
-    if (n > 10) n = 10;
+    stepGauge(gaugeAlpha, core->life());
     for (int i = 0; i < 10; ++i) {
-        if (i < n)
-            gaugeAlpha[i] = gaugeAlpha[i] + 0.2f >= 1.0f ? 1.0f : gaugeAlpha[i] + 0.2f;
-        else
-            gaugeAlpha[i] = gaugeAlpha[i] - 0.2f <= 0.0f ? 0.0f : gaugeAlpha[i] - 0.2f;
         const auto byte = static_cast<uint8_t>(gaugeAlpha[i] * 255.0f);
         for (int c = 0; c < 4; ++c) gaugeColor[i][c][3] = byte;
     }

@@ -54,3 +54,14 @@ HudLayout hudLayoutFor(int32_t scrnRot) {
     if (scrnRot == 90) return {0, {-149, 229}, {22, 0}, {127, 229}, {22, 0}, {116, 229}, {1, 0}};
     return {-kPi / 2, {149, 229}, {0, -22}, {149, -207}, {0, -22}, {149, -196}, {0, -1}};
 }
+
+void stepGauge(float alpha[10], float life) {
+    int n = life > 0 ? static_cast<int>(life / 10.0f) : 0;
+    if (n > 10) n = 10;
+    for (int i = 0; i < 10; ++i) {
+        if (i < n)
+            alpha[i] = alpha[i] + 0.2f >= 1.0f ? 1.0f : alpha[i] + 0.2f;
+        else
+            alpha[i] = alpha[i] - 0.2f <= 0.0f ? 0.0f : alpha[i] - 0.2f;
+    }
+}

@@ -24,3 +24,7 @@ int blinkingSegment(int32_t phase);
 
 // The zoom target after one pinch step.
 float zoomTargetAfter(float target, float pinchDelta);
+
+// One tick of the life gauge: segments below trunc(life / 10) (0..10; a
+// negative or NaN life lights none) fade in by 0.2, the others out by 0.2.
+void stepGauge(float alpha[10], float life);

@@ -104,3 +104,30 @@ TEST(DelegateRules, GaugeWithoutItsPictureCollapsesOnTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DelegateRules, GaugeFollowsLifeInFifthsPerTick) {
+    float a[10] = {};
+    for (int t = 0; t < 5; ++t) stepGauge(a, 55);
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(a[i], 1.0f) << i;
+    EXPECT_FLOAT_EQ(a[5], 0.0f);
+    // At life 45 segments 0 to 3 stay lit and segment 4 fades out over five ticks.
+    const float fade[5] = {0.8f, 0.6f, 0.4f, 0.2f, 0.0f};
+    for (float want : fade) {
+        stepGauge(a, 45);
+        EXPECT_NEAR(a[4], want, 1e-6);
+        EXPECT_FLOAT_EQ(a[3], 1.0f);
+    }
+    // A miss at life 0 takes life below zero: everything fades as for 0; NaN too.
+    for (float life : {-10.0f, NAN}) {
+        float b[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        stepGauge(b, life);
+        for (float v : b) EXPECT_NEAR(v, 0.8f, 1e-6);
+    }
+    float c[10] = {};
+    stepGauge(c, 1000);  // capped at ten segments
+    for (float v : c) EXPECT_FLOAT_EQ(v, 0.2f);
+}
+
+}  // namespace

@@ -161,3 +161,30 @@ TEST_F(GameRun, APreviewNeverWritesTheSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameRun, TwoPausesNeedTwoResumesAndOnlyTheLastWaitsForATap) {
+    plat::Hotkeys pause;
+    pause.pause = true;
+    vh.script = tap(1.0, 60, 240);
+    vh.script.push_back({2.0, {}, pause});              // hotkey: pause 1
+    vh.script.push_back({2.5, {}, {}, false, true});    // focus lost: pause 2
+    vh.script.push_back({3.0, {}, {}, true, true});     // focus back: resume 1
+    vh.script.push_back({3.5, {}, pause});              // hotkey: resume -1 (waits for the tap)
+    vh.script.push_back({4.0, {}, pause});              // a pause hotkey while waiting does nothing
+    auto t = tap(4.5, 160, 100);
+    vh.script.insert(vh.script.end(), t.begin(), t.end());
+    std::vector<int32_t> counts;
+    vh.seams.afterPass = [&](double, host::HostGame* g) {
+        orvanta* app = host::orvantaDelegate(g);
+        if (app && (counts.empty() || counts.back() != app->pauseCount)) counts.push_back(app->pauseCount);
+    };
+    vh.seams.quitAt = 5.0;
+    ASSERT_EQ(go({}), 0);
+    EXPECT_EQ(counts, (std::vector<int32_t>{0, 1, 2, 1, -1, 0}));
+    EXPECT_TRUE(apptest::contains(vh.log, "orvanta: applicationWillResignActive"));
+    EXPECT_TRUE(apptest::contains(vh.log, "orvanta: resume 1"));
+}
+
+}  // namespace
