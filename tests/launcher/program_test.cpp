@@ -52,6 +52,10 @@ TEST(LauncherProgram, StartsDrawsItsFirstFrameAndEnds) {
 #endif
     if (fs::exists(built / "fonts")) fs::copy(built / "fonts", here / "fonts", fs::copy_options::recursive);
 
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    // In a sanitizer build the launcher's own exit would report the GL driver's allocations.
+    SDL_setenv_unsafe("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
     const std::string exe = dir / kExe;
     const char* argv[] = {exe.c_str(), "--portable", nullptr};
     SDL_Process* proc = ov::spawnProcess(argv);

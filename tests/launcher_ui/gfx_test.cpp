@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "ui_harness.h"
 
@@ -133,7 +134,7 @@ TEST(Primitives, TexturedQuadTurnsClockwiseAboutItsCentre) {
     uitest::FrameDriver d;
     oui::Tex t{7, 64, 32};
     oui::gfx().drawRegion(t, {16, 8, 32, 16}, {100, 100, 20, 10}, {255, 255, 255, 255}, oui::Blend::Normal,
-                          float(M_PI / 2));
+                          float(std::numbers::pi / 2));
     ASSERT_EQ(d.backend.draws.size(), 1u);
     const auto& v = d.backend.draws[0].v;
     // Top-left corner (-10, -5) turned a quarter clockwise lands at (+5, -10) from the centre (110, 105).

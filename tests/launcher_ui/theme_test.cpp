@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <filesystem>
 
 #include "log_capture.h"
@@ -195,7 +196,7 @@ TEST(ThemeDecorations, GaugeCellsBandsAndChevron) {
         const auto& v = d.backend.draws[0].v;
         return (v[1].x + v[2].x) / 2;  // the far end of the first stroke: the tip
     };
-    EXPECT_NEAR(tipX(M_PI / 12) - tipX(0), 2, 1e-3);
+    EXPECT_NEAR(tipX(std::numbers::pi / 12) - tipX(0), 2, 1e-3);
 }
 
 TEST(ThemeDecorations, GameGaugeUsesTheCellColumns) {
