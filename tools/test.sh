@@ -8,6 +8,7 @@ JOBS=$(nproc)
 bash tools/setup.sh || exit 1
 
 passed=0; failed=0; stage_failed=()
+rm -f "$ROOT/build/stage-logs/windows-reruns"
 start_all=$(date +%s)
 LOGDIR="$ROOT/build/stage-logs"; mkdir -p "$LOGDIR"
 
@@ -86,16 +87,55 @@ windows_tests_in_display() {
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
   # Wine's own threads have been seen to fault while a test program starts and
-  # stops SDL over and over; such a program ends at once (our test main), and
-  # a program that failed runs once more. A real fault fails both runs.
-  ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600 --repeat until-pass:2
+  # stops SDL over and over; such a program ends at once (our test main), with
+  # a line naming the module the fault was in. A program runs once more only
+  # when its first run ended in such a fault outside its own code, or died
+  # before running any test; never after a failed assertion.
+  local junit; junit=$(mktemp --suffix=.xml)
+  ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600 --output-junit "$junit"
   local rc=$?
+  local rerun=()
+  if [ "$rc" != 0 ]; then
+    mapfile -t rerun < <(python3 - "$junit" <<'PY'
+import re, sys, xml.etree.ElementTree as ET
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.get("status") != "fail":
+        continue
+    out = "".join(e.text or "" for e in case.iter("system-out"))
+    if re.search(r"^\[  FAILED  \]", out, re.M):
+        continue  # a failed assertion is a real failure
+    fault = re.search(r"unhandled exception 0x[0-9a-f]+ at \S+ in (.+?) in thread \d+; the test program ends", out)
+    own = case.get("name", "").lower() + ".exe"
+    started = "[==========] Running" in out
+    if (fault and fault.group(1).lower() != own) or (not fault and not started):
+        print(case.get("name"))
+PY
+)
+  fi
+  local total failed_first
+  total=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(len(list(E.parse(sys.argv[1]).getroot().iter("testcase"))))' "$junit")
+  failed_first=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(sum(c.get("status")=="fail" for c in E.parse(sys.argv[1]).getroot().iter("testcase")))' "$junit")
+  rm -f "$junit"
+  local recovered=0
+  if [ ${#rerun[@]} -gt 0 ]; then
+    echo "rerunning after a fault in wine: ${rerun[*]}"
+    local name
+    for name in "${rerun[@]}"; do
+      ctest --test-dir build-win --output-on-failure --timeout 600 -R "^${name}\$" && recovered=$((recovered + 1))
+    done
+  fi
+  echo "${#rerun[@]}" > "$RERUN_FILE"
+  local failed_now=$((failed_first - recovered))
+  # One summary line over both runs, in ctest's own words, for the stage's count.
+  echo "windows: $((total - failed_now)) of $total tests passed, $failed_now tests failed out of $total (${#rerun[@]} reruns)"
+  [ "$failed_now" = 0 ] && [ "$rc" = 0 -o "$recovered" = "$failed_first" ]
+  rc=$?
   wineserver -k >/dev/null 2>&1
   return $rc
 }
 windows_tests() {
   local prefix; prefix=$(mktemp -d)
-  WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" RERUN_FILE="$LOGDIR/windows-reruns" xvfb-run -a -s "-screen 0 1280x1024x24" \
     bash -c "$(declare -f windows_tests_in_display); windows_tests_in_display"
   local rc=$?
   rm -rf "$prefix"
@@ -118,5 +158,6 @@ if [ ${#stage_failed[@]} -gt 0 ]; then
   echo "failed stages: ${stage_failed[*]}"
   [ "$failed" -gt 0 ] || failed=1
 fi
-echo "$passed passed, $failed failed"
+reruns=$(cat "$LOGDIR/windows-reruns" 2>/dev/null || echo 0)
+echo "$passed passed, $failed failed, $reruns reruns"
 [ ${#stage_failed[@]} -eq 0 ]

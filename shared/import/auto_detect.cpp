@@ -36,13 +36,24 @@ bool matchingChild(const std::string& name) {
     return n.find(kGameWord) != std::string::npos || n == "payload" || n == "extracted";
 }
 
+// Keeps each copy once, by the bundle identifier that ranking read: the
+// roots overlap (a folder and its parents), and an Info.plist is parsed once
+// however many of them reach it.
 class Judge {
 public:
     void consider(const Candidate& c) {
-        if (!keys_.insert(candidateKey(c.path)).second) return;
-        if (peekBundleId(c.path) == kBundleId) result.push_back(c.path);
+        const std::string key = candidateKey(c.path);
+        if (!keys_.insert(key).second) return;
+        std::string id = c.bundleId;
+        if (id.empty()) {  // a single copy the scan did not rank
+            auto it = bundleIds.find(key);
+            if (it == bundleIds.end()) it = bundleIds.emplace(key, peekBundleId(c.path)).first;
+            id = it->second;
+        }
+        if (id == kBundleId) result.push_back(c.path);
     }
     std::vector<std::string> result;
+    std::map<std::string, std::string> bundleIds;  // by candidateKey()
 
 private:
     std::set<std::string> keys_;
@@ -60,7 +71,7 @@ void searchRoot(const std::string& root, Judge& judge) {
         if (e || !fs::is_directory(ls) || isLink(*it)) continue;
         if (matchingChild(fromFsPath(it->path().filename()))) scanDir(fromFsPath(it->path()), 1, state);
     }
-    rank(state.found);
+    rank(state.found, &judge.bundleIds);
     for (const Candidate& c : state.found) judge.consider(c);
 }
 

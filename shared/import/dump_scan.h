@@ -16,6 +16,7 @@ struct Candidate {
     std::string path;    // the .ipa file or the .app folder
     bool isIpa = false;  // a zip archive (an .ipa, or a .zip holding an app), not a folder
     int32_t score = 0;   // ranking score, 0 when found
+    std::string bundleId;  // CFBundleIdentifier, once ranking has read it; empty when unreadable
 };
 
 // One recursive folder search.

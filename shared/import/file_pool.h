@@ -4,6 +4,7 @@
 // so counts, lists, sentences and progress come out as from one loop. Each
 // worker keeps one set of buffers for all the files it reads. Internal to the
 // import module.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>

@@ -96,9 +96,17 @@ std::string peekBundleId(const std::string& path) {
     return info.str("CFBundleIdentifier");
 }
 
-void rank(std::vector<Candidate>& candidates) {
+void rank(std::vector<Candidate>& candidates, std::map<std::string, std::string>* known) {
     for (Candidate& c : candidates) {
-        if (peekBundleId(c.path) == kBundleId) c.score += 100;
+        if (known) {
+            const std::string key = candidateKey(c.path);
+            auto it = known->find(key);
+            if (it == known->end()) it = known->emplace(key, peekBundleId(c.path)).first;
+            c.bundleId = it->second;
+        } else {
+            c.bundleId = peekBundleId(c.path);
+        }
+        if (c.bundleId == kBundleId) c.score += 100;
         if (asciiLower(nameOf(c.path)).find(kGameWord) != std::string::npos) c.score += 10;
         if (c.isIpa) c.score += 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the searches, internal to the import module.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ void scanDir(const std::string& folder, int depth, ScanState& state);
 
 // Scores each candidate (game's bundle id 100, name with the game's word 10,
 // archive 1) and sorts them, higher first, keeping the order of equal scores.
-void rank(std::vector<Candidate>& candidates);
+// Each candidate's bundle identifier is kept in it. `known` (may be null)
+// holds identifiers already read, by candidateKey(), and receives the new
+// ones, so a search over several roots reads each Info.plist once.
+void rank(std::vector<Candidate>& candidates, std::map<std::string, std::string>* known = nullptr);
 
 // An entry the searches never go through: a symbolic link, and on Windows also
 // a junction or another reparse point that stands for something elsewhere

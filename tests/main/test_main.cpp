@@ -11,10 +11,25 @@ namespace {
 // Under wine an unhandled fault starts the debugger, which suspends every thread
 // of the process: one crashing test would then hang the whole program until the
 // runner's time-out, with nothing said. End at once with a line that says where.
+// The line names the module the fault happened in, so the test script can
+// tell a fault in wine's own DLLs from one in the program's code.
 LONG WINAPI endOnUnhandledException(EXCEPTION_POINTERS* info) {
     const EXCEPTION_RECORD* rec = info ? info->ExceptionRecord : nullptr;
-    std::fprintf(stderr, "\nunhandled exception 0x%08lx at %p in thread %lu; the test program ends\n",
-                 rec ? rec->ExceptionCode : 0UL, rec ? rec->ExceptionAddress : nullptr,
+    char module[MAX_PATH] = "unknown module";
+    HMODULE where = nullptr;
+    if (rec && GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                  static_cast<LPCSTR>(rec->ExceptionAddress), &where)) {
+        char path[MAX_PATH];
+        const DWORD n = GetModuleFileNameA(where, path, MAX_PATH);
+        if (n > 0 && n < MAX_PATH) {
+            const char* base = path;
+            for (const char* p = path; *p; ++p)
+                if (*p == '\\' || *p == '/') base = p + 1;
+            std::snprintf(module, sizeof module, "%s", base);
+        }
+    }
+    std::fprintf(stderr, "\nunhandled exception 0x%08lx at %p in %s in thread %lu; the test program ends\n",
+                 rec ? rec->ExceptionCode : 0UL, rec ? rec->ExceptionAddress : nullptr, module,
                  GetCurrentThreadId());
     std::fflush(stdout);
     std::fflush(stderr);

@@ -1,0 +1,62 @@
+// The worst inputs the readers know of: a copy whose every file name points at
+// one deflate stream, and Info.plists that describe millions of values. Each
+// run is timed, and its peak memory measured on its own.
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL_log.h>
+
+#include <string>
+
+#include "bench_memory.h"
+#include "import/dump_check.h"
+#include "import/import.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+namespace {
+
+std::string hostile(const std::string& name) { return ovtest::fixtureDir() + "hostile/" + name; }
+
+bool ready(benchmark::State& state, const std::string& path) {
+    SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
+    if (ov::fileExists(path)) return true;
+    state.SkipWithError("the hostile fixtures were not generated");
+    return false;
+}
+
+void BM_HostileCheck(benchmark::State& state, const char* file) {
+    const std::string path = hostile(file);
+    if (!ready(state, path)) return;
+    double peak = 0;
+    for (auto _ : state) {
+        ovbench::resetPeakMemory();
+        const ov::DumpCheck c = ov::verifyDump(path);
+        benchmark::DoNotOptimize(c.status);
+        peak = std::max(peak, ovbench::peakMemoryMiB());
+    }
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK_CAPTURE(BM_HostileCheck, shared_stream, "shared-stream.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileCheck, wide_plist_3m, "wide-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileCheck, wide_plist_8m, "wide-plist-8m.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileCheck, long_xml_plist, "long-xml-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HostileImport(benchmark::State& state, const char* file) {
+    const std::string path = hostile(file);
+    if (!ready(state, path)) return;
+    ovtest::TempDir tmp;
+    double peak = 0;
+    for (auto _ : state) {
+        ovbench::resetPeakMemory();
+        const ov::ImportReport checked = ov::importDumpChecked(path, tmp / "checked", true, nullptr, nullptr);
+        const ov::ImportReport plain = ov::importDump(path, tmp / "plain");
+        benchmark::DoNotOptimize(checked.ok);
+        benchmark::DoNotOptimize(plain.ok);
+        peak = std::max(peak, ovbench::peakMemoryMiB());
+    }
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK_CAPTURE(BM_HostileImport, shared_stream, "shared-stream.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileImport, wide_plist_3m, "wide-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

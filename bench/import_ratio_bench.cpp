@@ -1,0 +1,130 @@
+// The check and the checked import of the big stand-in copies against the
+// shell's own tools on the same archive, in the same run: `unzip -o -q` of the
+// archive plus `sha256sum` of the 47 files. The ratio counter is our time over
+// theirs (goal: at most 0.7); peak memory is ours, measured per run, and
+// theirs, the largest child's.
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL_log.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "bench_memory.h"
+#include "import/check_internal.h"
+#include "import/import_internal.h"
+#include "support/fileio.h"
+#include "testkit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string copyDir(const std::string& variant) { return ovtest::fixtureDir() + "standin/" + variant + "/"; }
+
+// The copy's own manifest, so the check runs its full, verifying path.
+struct OwnManifest {
+    std::array<std::string, ov::kManifestSize> digests;
+    std::array<ov::ManifestEntry, ov::kManifestSize> rows;
+    explicit OwnManifest(const std::string& dir) {
+        std::vector<uint8_t> bytes;
+        ov::readFile(dir + "manifest.txt", bytes);
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        for (size_t i = 0; i < rows.size() && std::getline(in, line); ++i) {
+            digests[i] = line.substr(0, 64);
+            rows[i] = ov::ManifestEntry{ov::kManifest[i].name, digests[i]};
+        }
+    }
+};
+
+// unzip + sha256sum of the 47 files; seconds.
+double reference(const std::string& ipa, const std::string& scratch) {
+    std::string files;
+    for (const ov::ManifestEntry& row : ov::kManifest)
+        files += " '" + scratch + "/Payload/orvanta.app/" + std::string(row.name) + "'";
+    const std::string command = "rm -rf '" + scratch + "' && unzip -o -q '" + ipa + "' -d '" + scratch +
+                                "' && sha256sum" + files + " > /dev/null";
+    const auto t0 = Clock::now();
+    const int rc = std::system(command.c_str());
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    return rc == 0 ? s : -1;
+}
+
+double childPeakMiB() {
+#ifndef _WIN32
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+#else
+    return 0;
+#endif
+}
+
+template <class Run>
+void againstTools(benchmark::State& state, const std::string& variant, Run run) {
+    SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
+    const std::string dir = copyDir(variant);
+    if (!ov::fileExists(dir + "orvanta.ipa")) {
+        state.SkipWithError("the big stand-in copies were not generated (build with ORVANTA_BENCH=ON)");
+        return;
+    }
+    const OwnManifest manifest(dir);
+    ovtest::TempDir tmp;
+    double ours = 0, theirs = 0, peak = 0;
+    for (auto _ : state) {
+        const double ref = reference(dir + "orvanta.ipa", tmp / "unzipped");
+        if (ref < 0) {
+            state.SkipWithError("unzip or sha256sum failed");
+            return;
+        }
+        ovbench::resetPeakMemory();
+        const auto t0 = Clock::now();
+        const std::string problem = run(dir + "orvanta.ipa", tmp / "assets", manifest.rows);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        peak = std::max(peak, ovbench::peakMemoryMiB());
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+        state.SetIterationTime(s);
+        ours += s;
+        theirs += ref;
+    }
+    state.counters["ours_ms"] = benchmark::Counter(ours * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["tools_ms"] = benchmark::Counter(theirs * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["peak_MiB"] = peak;
+    state.counters["tools_peak_MiB"] = childPeakMiB();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ov::importedSize(dir + "orvanta.app")));
+}
+
+std::string check(const std::string& ipa, const std::string&, ov::Manifest manifest) {
+    const ov::DumpCheck c = ov::verifyDumpWith(ipa, manifest);
+    return c.status == ov::DumpStatus::Verified ? std::string() : c.message;
+}
+
+std::string importChecked(const std::string& ipa, const std::string& dest, ov::Manifest manifest) {
+    const ov::ImportReport r =
+        ov::importDumpCheckedWith(ipa, dest, false, nullptr, nullptr, manifest, ov::systemImportFileSystem());
+    return r.ok ? std::string() : r.message;
+}
+
+void BM_CheckVsUnzipSha256(benchmark::State& state, const char* variant) { againstTools(state, variant, check); }
+BENCHMARK_CAPTURE(BM_CheckVsUnzipSha256, big, "big")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_CheckVsUnzipSha256, big4, "big4")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ImportVsUnzipSha256(benchmark::State& state, const char* variant) {
+    againstTools(state, variant, importChecked);
+}
+BENCHMARK_CAPTURE(BM_ImportVsUnzipSha256, big, "big")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ImportVsUnzipSha256, big4, "big4")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
