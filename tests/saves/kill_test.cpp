@@ -1,32 +1,86 @@
 // Kill tests: a real writer process replaces the save (backing it up) and
-// exports it as JSON in a loop; it is killed with SIGKILL at random moments and
+// exports it as JSON in a loop; it is killed (SIGKILL, TerminateProcess) at random moments and
 // whatever it leaves must be an old or a new file, whole, never a short one.
 #include "saves_testing.h"
 
 #include "helpers/writer_images.h"
 #include "saves/save_json_codec.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "support/windows/wide.h"
+#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+extern char** environ;
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <thread>
 
-extern char** environ;
-
 namespace ovtest {
 namespace {
 
-#ifndef _WIN32
-
+#ifdef _WIN32
+constexpr int kKills = 100;  // starting a process under wine takes long
+#else
 constexpr int kKills = 150;
+#endif
+
+// A writer process: started, then killed the hard way (SIGKILL, TerminateProcess).
+struct Child {
+#ifdef _WIN32
+    HANDLE process = nullptr;
+#else
+    pid_t pid = -1;
+#endif
+};
+
+bool spawnWriter(const std::string& dataDir, const std::string& exportPath, const std::string& marker, Child& c) {
+#ifdef _WIN32
+    std::wstring cmd;
+    const std::string line = std::string("\"") + OV_SAVE_WRITER + "\" \"" + dataDir + "\" \"" + exportPath + "\" \"" + marker + "\"";
+    if (!ov::win::widen(line, cmd)) return false;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hThread);
+    c.process = pi.hProcess;
+    return true;
+#else
+    std::string exe = OV_SAVE_WRITER, a1 = dataDir, a2 = exportPath, a3 = marker;
+    char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), nullptr};
+    return posix_spawn(&c.pid, exe.c_str(), nullptr, nullptr, argv, environ) == 0;
+#endif
+}
+
+// Kills the writer and reaps it; false when it had already ended by itself
+// (a failed write, which must not happen).
+bool killWriter(Child& c) {
+#ifdef _WIN32
+    constexpr UINT kKilled = 0xDEAD;
+    TerminateProcess(c.process, kKilled);
+    WaitForSingleObject(c.process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(c.process, &code);
+    CloseHandle(c.process);
+    return code == kKilled;
+#else
+    kill(c.pid, SIGKILL);
+    int status = 0;
+    while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status);
+#endif
+}
 
 bool waitFor(const std::string& file) {
     for (int i = 0; i < 30000 && !ov::fileExists(file); ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -35,19 +89,16 @@ bool waitFor(const std::string& file) {
 
 // Starts the writer; returns once it has written one round, with the time that
 // round took (start-up time varies a lot with sanitizers and load; rounds less).
-pid_t startWriter(const std::string& dataDir, const std::string& exportPath, const std::string& marker,
-                  std::chrono::microseconds& round) {
+bool startWriter(const std::string& dataDir, const std::string& exportPath, const std::string& marker,
+                 std::chrono::microseconds& round, Child& c) {
     std::remove(marker.c_str());
     std::remove((marker + ".looped").c_str());
-    std::string exe = OV_SAVE_WRITER, a1 = dataDir, a2 = exportPath, a3 = marker;
-    char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    if (!spawnWriter(dataDir, exportPath, marker, c)) return false;
     waitFor(marker);
     const auto started = std::chrono::steady_clock::now();
     waitFor(marker + ".looped");
     round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    return pid;
+    return true;
 }
 
 struct Tally {
@@ -79,16 +130,13 @@ TEST_F(KillTest, EveryKillLeavesOldOrNewFilesWhole) {
     Tally t;
     for (int i = 0; i < kKills; ++i) {
         std::chrono::microseconds round{0};
-        const pid_t pid = startWriter(dataDir(), exportPath, tmp / "started", round);
-        ASSERT_GT(pid, 0);
+        Child child;
+        ASSERT_TRUE(startWriter(dataDir(), exportPath, tmp / "started", round, child));
         // Anywhere in the next two rounds of writes.
         std::uniform_int_distribution<long> delayUs(0, 2 * std::max<long>(round.count(), 1000));
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ASSERT_EQ(kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
         // A writer that stopped by itself has failed a write: that must not happen.
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own, status " << status;
+        ASSERT_TRUE(killWriter(child)) << "the writer ended on its own";
         ++t.kills;
 
         const std::vector<uint8_t> save = readBytes(ov::SaveStore::path());
@@ -119,11 +167,6 @@ TEST_F(KillTest, EveryKillLeavesOldOrNewFilesWhole) {
     EXPECT_GT(t.backupsChecked, 0);
 }
 
-#else
-
-TEST(KillTest, EveryKillLeavesOldOrNewFilesWhole) { GTEST_SKIP() << "SIGKILL kill tests run on Linux"; }
-
-#endif
 
 }  // namespace
 }  // namespace ovtest

@@ -6,6 +6,8 @@
 
 #include "support/paths.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ov_save_writer DATA_DIR EXPORT_PATH STARTED_MARKER\n");
         return 2;
     }
+    // Thousands of log lines would only slow the rounds down.
+    SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     gDataDir = argv[1];
     ov::paths_seam::setPrefPathQuery(prefPath);
     const std::string exportPath = argv[2];
