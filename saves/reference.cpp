@@ -7,6 +7,8 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -89,9 +91,21 @@ std::string safeEntryPath(const std::string& relative) {
     std::string rel = relative;
     for (char& c : rel)
         if (c == '\\') c = '/';
-    if (rel.empty() || rel.front() == '/' || rel.find(':') != std::string::npos ||
+    if (rel.empty() || rel.front() == '/' || rel.back() == '/' || rel.find(':') != std::string::npos ||
         rel.find("..") != std::string::npos || rel.find('\0') != std::string::npos)
         return {};
+    // Windows opens a device, not a file, for these names whatever their extension.
+    size_t start = 0;
+    while (start <= rel.size()) {
+        const size_t end = std::min(rel.find('/', start), rel.size());
+        std::string stem = rel.substr(start, end - start);
+        stem = stem.substr(0, stem.find('.'));
+        for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool numbered = stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+                              stem[3] >= '1' && stem[3] <= '9';
+        if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || numbered) return {};
+        start = end + 1;
+    }
     return rel;
 }
 

@@ -73,6 +73,9 @@ TEST_F(ReferenceTest, AnIpaIsUnpackedOnceWithHostileNamesSkipped) {
         {"Payload/orvanta.app//abs.txt", "no"},
         {"Payload/orvanta.app/C:/drive.txt", "no"},
         {"Payload/orvanta.app/file.txt:stream", "no"},
+        {"Payload/orvanta.app/folder\\", "no"},
+        {"Payload/orvanta.app/sub/nul.png", "no"},
+        {"Payload/orvanta.app/COM3", "no"},
         {"Payload/other.app/x", "no"},
     }));
     std::string error;
@@ -111,6 +114,17 @@ TEST_F(ReferenceTest, AFailedUnpackLeavesNothingThatPassesForAnApp) {
     writeText(tmp / "text.ipa", "not a zip at all, just text");
     EXPECT_EQ(ov::Reference::appFolder(tmp / "text.ipa", error), "");
     EXPECT_EQ(error, "no zip end-of-directory record (damaged or not a zip)");
+}
+
+TEST(ReferenceEntryNames, OnlyPlainRelativeNamesAreWritten) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"Info.plist", "Info.plist"}, {"a\\b.png", "a/b.png"}, {"console/x", "console/x"}, {"con.d/x", ""}, {"COM10", "COM10"},
+        {"../x", ""}, {"a/../../x", ""}, {"a..b", ""}, {"/etc/x", ""}, {"\\x", ""}, {"C:/x", ""}, {"f:s", ""},
+        {"d/", ""}, {"d\\", ""}, {"", ""}, {"CON", ""}, {"x/aux.txt", ""}, {"lpt1.log", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ov::reference_detail::safeEntryPath(c.in), c.out) << c.in;
+    EXPECT_EQ(ov::reference_detail::safeEntryPath(std::string("a\0b", 3)), "");
 }
 
 TEST(ReferenceCommandLine, QuotesSoTheRuntimeReadsTheArgumentsBack) {
