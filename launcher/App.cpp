@@ -9,6 +9,7 @@
 #include "support/fileio.h"
 #include "support/paths.h"
 #include "ui/Audio.h"
+#include "ui/Background.h"
 #include "ui/Input.h"
 #include "ui/OrvUI.h"
 #include "ui/Theme.h"
@@ -19,10 +20,9 @@ App::App() : cfg(&ov::Config::get()) {
     clock = [] { return double(SDL_GetTicks()) / 1000.0; };
 }
 
-App::~App() {
-    if (worker.joinable()) worker.join();
-    if (autoThread.joinable()) autoThread.join();
-}
+// The worker and the search wait for their threads in their own destructors; a game
+// still running keeps running (its watcher is detached).
+App::~App() = default;
 
 std::string findFontDir(const std::string& exeDir) {
     for (const std::string& dir : {exeDir + "fonts/", exeDir + "../res/fonts/", std::string("res/fonts/")})
@@ -64,6 +64,7 @@ bool App::startUp(const Options& options) {
     openDevice = cfg->audio.device;
     oui::audio::setVolumes(cfg->audio.master, cfg->audio.music, cfg->audio.sfx);
     fontDir = findFontDir(ov::Paths::exeDir());
+    oui::ui().kick = [](float amount) { oui::background().kick(amount); };
     oui::theme().textScale = cfg->launcher.text_scale >= 2 ? 1.18f : 1.0f;
     refreshAssets();
     reloadTheme(false);
@@ -99,7 +100,10 @@ bool App::frame() {
     if (!in.drop.empty()) {
         const std::string path = in.drop;
         if (mode == 0) {
-            if (wizStep == Welcome || wizStep == Find || wizStep == Result) startScan(path);
+            if (wizStep == Welcome || wizStep == Find || wizStep == Result) {
+                browser.close();
+                startScan(path);
+            }
         } else if (tab == 6 && dataPage == 1) {
             saveImportPreview(path);
         } else {
@@ -107,24 +111,16 @@ bool App::frame() {
             startScan(path);
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(dialogMutex);
-        if (dialogFailed) {
-            dialogFailed = false;
-            browserPick = dialogPick;
-            dialogPick = Pick::None;
-        } else if (!dialogPath.empty()) {
-            const std::string path = dialogPath;
-            const Pick pick = dialogPick;
-            dialogPath.clear();
-            dialogPick = Pick::None;
-            onPicked(pick, path);
-        }
-    }
+    takeDialogAnswer();
+    // Whatever the wizard shows (or whether it shows at all), a finished check or import is taken.
+    takeWorkResult();
     const double step = std::clamp(now - previous, 0.0, 0.1);
-    (void)step;  // the animated background's time step
     oui::audio::update(now);
     pollGame();
+    const bool frozen = !(SDL_GetWindowFlags(oui::gfx().window) & SDL_WINDOW_INPUT_FOCUS) ||
+                        (cfg->launcher.static_background && now > 0.5);
+    oui::background().update(now, step, frozen);
+    if (in.pointerPressed && in.usingPointer) oui::background().click(in.pointerX, in.pointerY);
 
     oui::gfx().begin();
     oui::ui().beginFrame(now);
@@ -132,6 +128,7 @@ bool App::frame() {
         oui::ui().focus(focusRequest);
         focusRequest.clear();
     }
+    oui::background().draw(now);
     header();
     if (mode == 1)
         mainFrame();
@@ -175,10 +172,9 @@ void App::shutDown() {
             saveConfig();
         }
     }
-    cancel = true;
-    if (worker.joinable()) worker.join();
-    if (autoThread.joinable()) autoThread.join();
-    // The animated background shuts down here, before the input digest.
+    worker.shutdown();
+    autoSearch.shutdown();
+    oui::background().shutdown();
     oui::input().shutdown();
     oui::audio::shutdown();
     oui::gfx().destroy(fadeTex);

@@ -12,8 +12,16 @@
 #include "Options.h"
 #include "import/dump_check.h"
 #include "import/import.h"
+#include "pages/capture.h"
+#include "pages/save_flows.h"
 #include "saves/save_store.h"
+#include "FileBrowser.h"
+#include "shell/auto_search.h"
+#include "shell/file_dialogs.h"
+#include "shell/footer_toast.h"
 #include "shell/game_process.h"
+#include "shell/pick.h"
+#include "shell/worker.h"
 #include "support/config.h"
 #include "ui/Gfx.h"
 
@@ -22,16 +30,7 @@ namespace ol {
 class App {
 public:
     enum Wiz : int { Welcome = 0, Find = 1, Checking = 2, Result = 3, Importing = 4, Setup = 5, Done = 6 };
-    enum class Pick : int {
-        None = 0,
-        CopyFile = 1,
-        CopyFolder = 2,
-        SaveFile = 3,
-        ExportDat = 4,
-        ExportJson = 5,
-        TouchHleFolder = 6,
-        BackupFolder = 7
-    };
+    using Pick = ol::Pick;
     enum class Overlay : int {
         None = 0,
         Keep = 1,
@@ -59,29 +58,23 @@ public:
     bool quit = false;
     double now = 0;
     std::string fontDir;
-    std::thread worker;
-    std::atomic<bool> busy{false}, workDone{false}, cancel{false};
-    std::atomic<int> progDone{0}, progTotal{0};
-    std::mutex progMutex;
-    std::string progFile;
+    // The check/import slot and the automatic search (their threads, flags and results).
+    Worker worker{workerTasks};
+    AutoSearch autoSearch{autoSearchFn};
     std::string scanTarget;
     ov::DumpCheck check;
     ov::ImportReport imported;
-    std::thread autoThread;
-    std::atomic<bool> autoBusy{false};
-    std::mutex autoMutex;
-    std::vector<std::string> candidates;
+    FileBrowser browser;
     Pick browserPick = Pick::None;
     int setupDisplay = 0;
-    std::mutex dialogMutex;
-    std::string dialogPath;
-    Pick dialogPick = Pick::None;
-    bool dialogFailed = false;
+    // One outstanding system dialog; each answer carries the pick it was opened for.
+    FileDialogs dialogs;
     GameProcess game;
     bool previewing = false;
     double keepDeadline = 0;
     ov::DisplayCfg savedDisplay;
     int crashCode = 0;
+    bool crashWaitFailed = false;  // the run could not be watched: its outcome is unknown
     std::vector<std::string> crashLog;
     std::string crashLogPath;
     Overlay overlay = Overlay::None;
@@ -144,6 +137,30 @@ public:
     void saveImportPreview(const std::string& path);
     void onPicked(Pick pick, const std::string& path);
 
+    // The shell's frame pieces and services.
+    void footer(bool withTabs);
+    oui::Rect bottomBar(const oui::Rect& area, int& barY);
+    void toast(const std::string& text, double seconds, bool error);
+    void toast(const FooterToast& t) { toast(t.text, t.seconds, t.error); }
+    void openFolder(const std::string& path);
+    void copySupportInfo();
+    void startPreview();
+    void startImport(bool allowUnknown);
+    void startAutoDetect();
+    void openDialog(Pick pick);
+    void onImported();
+    // Every frame, whatever the screen: the worker's finished result and a dialog's answer.
+    void takeWorkResult();
+    void takeDialogAnswer();
+    // Part of the wizard's frame per step (launcher/wizard/).
+    void wizWelcome();
+    void wizFind(float h);
+    void wizChecking(float h);
+    void wizResult(float h);
+    void wizImporting();
+    void wizSetup();
+    void wizDone();
+
     // The eight tabs' pages, drawn by the main frame inside the page rectangle.
     void pageHome(const oui::Rect& r);
     void pageDisplay(const oui::Rect& r);
@@ -154,6 +171,30 @@ public:
     void pageData(const oui::Rect& r);
     void pageAbout(const oui::Rect& r);
 
+    // The pages' own parts and services (Settings*, Controls*, Data*, Misc*).
+    void refreshDisplayLists();
+    void refreshAudioDevices();
+    // The tab's "defaults" button (and the y shortcut); true when the section was reset.
+    bool defaultsButton(const std::string& id, const oui::Rect& r, const std::string& section);
+    void controlsTest(const oui::Rect& area);
+    // Ends a pending binding capture (tab change): the binding it began with is put back.
+    void endCapture();
+    void dataFilesPage(const oui::Rect& area);
+    void dataSavesPage(const oui::Rect& area);
+    void importFromTouchHle();
+    void importFromIPhoneBackup();
+    // The import box's "import": writes the previewed bytes (savePreview).
+    void acceptSaveImport();
+    // An export target chosen in a dialog (fromBrowser false) or the built-in browser.
+    void exportSave(Pick pick, const std::string& chosen, bool fromBrowser);
+    std::string supportInfo() const;
+    CaptureState captureState;
+    SavePreview savePreview;
+
+    // Test seams: what the worker slot and the automatic search run (the real check, import
+    // and search by default), read when an App is constructed.
+    static Worker::Tasks workerTasks;
+    static AutoSearch::SearchFn autoSearchFn;
     // Test seams: a clock in seconds (SDL's ticks by default) and a call after every presented
     // frame (a test may end the loop from it, by setting quit or pushing a quit event).
     std::function<double()> clock;

@@ -13,28 +13,9 @@
 
 namespace ol {
 
-namespace {
-Sampler& sampler() {
-    static Sampler s;
-    return s;
-}
-}  // namespace
-
-void App::header() {}
-void App::mainFrame() { drawSampler(sampler()); }
-void App::wizardFrame() { drawSampler(sampler()); }
-void App::overlays() {}
-void App::pollGame() {}
 void App::refreshSave() {}
 void App::refreshShortcuts() {}
-void App::enterWizard(Wiz step) {
-    mode = 0;
-    wizStep = step;
-}
-bool App::play(const std::vector<std::string>&) { return false; }
-void App::startScan(const std::string& path) { scanTarget = path; }
 void App::saveImportPreview(const std::string& path) { importSavePath = path; }
-void App::onPicked(Pick, const std::string&) {}
 
 int runGallery(const Options& options) {
     ov::Config& cfg = ov::Config::get();

@@ -5,6 +5,7 @@
 #include "import/import.h"
 #include "ios/data_window.h"
 #include "ui/Audio.h"
+#include "ui/Background.h"
 #include "ui/Theme.h"
 
 namespace ol {
@@ -40,7 +41,8 @@ void App::reloadTheme(bool crossfade) {
     oui::Theme& t = oui::theme();
     t.load(folder, fontDir);
     t.fallback = opts.fallback || !t.real;
-    // The animated background is reset here (core scene only with the game theme in use).
+    oui::background().reset(t.real && !t.fallback);
+    oui::background().fadeTarget = 1.0f;
     if (cfg->launcher.music) oui::audio::music(t.musicPath(), 0.4f);
 }
 

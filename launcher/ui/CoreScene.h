@@ -1,0 +1,43 @@
+#pragma once
+// The game's own rotating core, drawn by the game's code into an offscreen multisampled
+// target and added to the launcher's frame in a given viewport.
+#include <cstdint>
+
+class CCore;
+
+namespace scene {
+
+class CoreScene {
+public:
+    // Seam: how GL entry points are found (SDL's lookup by default).
+    using LookupFn = void* (*)(const char* name);
+    static void setLookupForTests(LookupFn fn);
+
+    CoreScene() = default;
+    ~CoreScene() { shutdown(); }
+    CoreScene(const CoreScene&) = delete;
+    CoreScene& operator=(const CoreScene&) = delete;
+
+    bool init();
+    void shutdown();
+    void tick();
+    void kick(float amount);
+    void render(int x, int y, int w, int h, float visibility);
+
+    bool started() const { return started_; }
+    float spinSpeed() const;
+    int targetWidth() const { return width_; }
+    int targetHeight() const { return height_; }
+
+private:
+    void deleteTargets();
+    bool makeTargets(int w, int h);
+
+    bool started_ = false;
+    CCore* core_ = nullptr;
+    int width_ = 0, height_ = 0, samples_ = 0;
+    uint32_t msFbo_ = 0, msColour_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveTex_ = 0;
+    void* fn_[11] = {};
+};
+
+}  // namespace scene
