@@ -121,6 +121,10 @@ private:
     bool tableWarned = false;
 };
 
+// Whether meteor k's cursor is hidden: another meteor in flight on exactly
+// the same launch angle is nearer the core, so only the nearer one shows.
+bool cursorHidden(CMeteoOne* const* meteo, int count, int k);
+
 // Whether a level's interval and flight time can time and move a meteor:
 // both finite and above zero.
 bool meteoParamUsable(float interval, float flight);

@@ -16,17 +16,6 @@ void material(GLenum what, const float* c) {
     if (c) glMaterialfv(GL_FRONT_AND_BACK, what, c);
 }
 
-// Another meteor in flight on the same angle and nearer the core hides this one's cursor.
-bool cursorHidden(CMeteoOne* const* meteo, int k) {
-    const CMeteoOne* m = meteo[k];
-    for (int j = 0; j < CMeteos::kMeteors; ++j) {
-        const CMeteoOne* o = meteo[j];
-        if (j != k && o->stat() == CMeteoOne::kFlying && o->radian() == m->radian() && o->dist() < m->dist())
-            return true;
-    }
-    return false;
-}
-
 void outlineFace(const float* face, uint32_t type) {
     static const GLubyte loop[4] = {0, 1, 3, 2};
     static const GLubyte diag[4] = {0, 3, 1, 2};
@@ -36,6 +25,16 @@ void outlineFace(const float* face, uint32_t type) {
 }
 
 }  // namespace
+
+bool cursorHidden(CMeteoOne* const* meteo, int count, int k) {
+    const CMeteoOne* m = meteo[k];
+    for (int j = 0; j < count; ++j) {
+        const CMeteoOne* o = meteo[j];
+        if (j != k && o->stat() == CMeteoOne::kFlying && o->radian() == m->radian() && o->dist() < m->dist())
+            return true;
+    }
+    return false;
+}
 
 void CMeteoOne::drawCursor() {
     const float a = (std::sin(static_cast<float>(blink) * kPi / 180) * 0.3f + 0.7f) * cursorAlpha;
@@ -138,7 +137,7 @@ void CMeteos::draw() {
     gles1::LineWidth(2);
     for (int k = 0; k < kMeteors; ++k) {
         CMeteoOne* m = meteo[k];
-        if (m->stat() != CMeteoOne::kFlying || cursorHidden(meteo, k)) continue;
+        if (m->stat() != CMeteoOne::kFlying || cursorHidden(meteo, kMeteors, k)) continue;
         if (VECMag(m->pos_.data()) < core->size()) continue;
         m->drawCursor();
     }

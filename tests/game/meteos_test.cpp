@@ -203,6 +203,24 @@ TEST_F(Meteors, DeathStopsTheFieldAndInvalidatesItsTimer) {
     EXPECT_FALSE(pending->valid);
 }
 
+TEST_F(Meteors, TwoMeteorsOnOneAngleShowTheNearerOnesCursor) {
+    CCore* core = bareCore();
+    CMeteos* field = bareMeteos(core);
+    auto fly = [&](int k, float radian, float dist) {
+        field->meteo[k]->setStat(CMeteoOne::kFlying);
+        field->meteo[k]->setRadian(radian);
+        field->meteo[k]->setDist(dist);
+    };
+    fly(0, 0.5f, 4.0f);
+    fly(1, 0.5f, 2.0f);
+    fly(2, 0.6f, 1.0f);
+    fly(3, 0.5f, 1.0f);
+    field->meteo[3]->setStat(CMeteoOne::kCaught);  // only meteors in flight hide others
+    EXPECT_TRUE(cursorHidden(field->meteo, CMeteos::kMeteors, 0));
+    EXPECT_FALSE(cursorHidden(field->meteo, CMeteos::kMeteors, 1));
+    EXPECT_FALSE(cursorHidden(field->meteo, CMeteos::kMeteors, 2)) << "another angle";
+}
+
 TEST_F(Meteors, SaveRecordRoundTrip) {
     CCore* core = bareCore();
     refill(core);
