@@ -102,8 +102,8 @@ for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
     if case.get("status") != "fail":
         continue
     out = "".join(e.text or "" for e in case.iter("system-out"))
-    if re.search(r"^\[  FAILED  \]", out, re.M):
-        continue  # a failed assertion is a real failure
+    if re.search(r"^\[  FAILED  \]|:\d+: Failure$", out, re.M):
+        continue  # a failed assertion is a real failure, even when a crash followed it
     fault = re.search(r"unhandled exception 0x[0-9a-f]+ at \S+ in (.+?) in thread \d+; the test program ends", out)
     own = case.get("name", "").lower() + ".exe"
     started = "[==========] Running" in out

@@ -7,6 +7,25 @@
 namespace fs = std::filesystem;
 
 namespace ov {
+namespace {
+
+// The size of an open file, the position left at its start.
+bool streamSize(std::FILE* f, uint64_t& size) {
+#ifdef _WIN32
+    if (_fseeki64(f, 0, SEEK_END) != 0) return false;
+    const __int64 end = _ftelli64(f);
+    if (_fseeki64(f, 0, SEEK_SET) != 0) return false;
+#else
+    if (fseeko(f, 0, SEEK_END) != 0) return false;
+    const off_t end = ftello(f);
+    if (fseeko(f, 0, SEEK_SET) != 0) return false;
+#endif
+    if (end < 0) return false;
+    size = static_cast<uint64_t>(end);
+    return true;
+}
+
+}  // namespace
 
 bool fileExists(const std::string& path) {
     if (path.empty()) return false;
@@ -35,9 +54,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxByte
     std::FILE* f = fopenRegularRead(path);
     if (!f) return false;
     // A file already past the limit is refused unread.
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(fsPath(path), ec);
-    if (!ec && size > maxBytes) {
+    uint64_t size = 0;
+    if (streamSize(f, size) && size > maxBytes) {
         std::fclose(f);
         if (tooLarge) *tooLarge = true;
         return false;

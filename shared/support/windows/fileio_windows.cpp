@@ -31,8 +31,11 @@ std::FILE* fopenRegularRead(const std::string& path) {
     constexpr DWORD kPauseMs = 50;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0;; ++attempt) {
-        h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // The sharing of the C library's own open: a writer that replaces
+        // the file meets a sharing violation, which its retry waits out,
+        // rather than a half-deleted file.
+        h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) break;
         const DWORD err = GetLastError();
         const bool transient = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
