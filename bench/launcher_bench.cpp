@@ -36,10 +36,7 @@ void percentiles(benchmark::State& state, std::vector<double> samples) {
     state.counters["max_ms"] = samples.back();
 }
 
-bool videoUp() {
-    static bool up = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return up;
-}
+bool videoUp() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 // The game theme's folder: the playable stand-in copy.
 std::string standInAssets() {
@@ -57,6 +54,26 @@ std::string standInAssets() {
 }
 
 // ---------------------------------------------------------------- bare SDL3 + OpenGL
+
+// SDL's start (video, gamepad, events: what the launcher starts), a window with a GL context
+// and one cleared frame, then SDL's end: the floor under the launcher's start-up figure.
+void BM_BareStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD | SDL_INIT_EVENTS)) return state.SkipWithError("no display");
+        SDL_Window* win = SDL_CreateWindow("bare", 960, 640, SDL_WINDOW_OPENGL);
+        SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+        if (!ctx) return state.SkipWithError("no GL context");
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(win);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        SDL_GL_DestroyContext(ctx);
+        SDL_DestroyWindow(win);
+        SDL_Quit();
+    }
+}
+BENCHMARK(BM_BareStartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareClearPresent(benchmark::State& state) {
     if (!videoUp()) return state.SkipWithError("no display");
@@ -80,22 +97,6 @@ void BM_BareClearPresent(benchmark::State& state) {
     SDL_DestroyWindow(win);
 }
 BENCHMARK(BM_BareClearPresent)->Args({960, 640})->Args({1920, 1080})->Iterations(300)->Unit(benchmark::kMillisecond);
-
-void BM_BareStartToFirstFrame(benchmark::State& state) {
-    if (!videoUp()) return state.SkipWithError("no display");
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        SDL_Window* win = SDL_CreateWindow("bare", 960, 640, SDL_WINDOW_OPENGL);
-        SDL_GLContext ctx = SDL_GL_CreateContext(win);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(win);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-        SDL_GL_DestroyContext(ctx);
-        SDL_DestroyWindow(win);
-    }
-}
-BENCHMARK(BM_BareStartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- the toolkit
 
