@@ -1,8 +1,8 @@
 // The check and the checked import of the big stand-in copies against the
 // shell's own tools on the same archive, in the same run: `unzip -o -q` of the
 // archive plus `sha256sum` of the 47 files. The ratio counter is our time over
-// theirs (goal: at most 0.7); peak memory is ours, measured per run, and
-// theirs, the largest child's.
+// theirs (goal: at most 0.7); peak memory is what our run added, and the
+// larger of the two tools' own.
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL_log.h>
@@ -10,12 +10,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include "bench_memory.h"
 #include "import/check_internal.h"
@@ -45,27 +42,25 @@ struct OwnManifest {
     }
 };
 
-// unzip + sha256sum of the 47 files; seconds.
-double reference(const std::string& ipa, const std::string& scratch) {
+// unzip + sha256sum of the 47 files; seconds. Their peak memory (the larger
+// of the two, KiB) comes from /usr/bin/time, whose children start small: a
+// child of this program would carry its resident size into the count.
+double reference(const std::string& ipa, const std::string& scratch, double& peakMiB) {
     std::string files;
     for (const ov::ManifestEntry& row : ov::kManifest)
         files += " '" + scratch + "/Payload/orvanta.app/" + std::string(row.name) + "'";
-    const std::string command = "rm -rf '" + scratch + "' && unzip -o -q '" + ipa + "' -d '" + scratch +
-                                "' && sha256sum" + files + " > /dev/null";
+    const std::string memo = scratch + ".rss";
+    const std::string command = "rm -rf '" + scratch + "' && /usr/bin/time -f %M -o '" + memo + "' unzip -o -q '" +
+                                ipa + "' -d '" + scratch + "' && /usr/bin/time -a -f %M -o '" + memo +
+                                "' sha256sum" + files + " > /dev/null";
     const auto t0 = Clock::now();
     const int rc = std::system(command.c_str());
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::ifstream in(memo);
+    double kib = 0;
+    for (double v; in >> v;) kib = std::max(kib, v);
+    peakMiB = std::max(peakMiB, kib / 1024.0);
     return rc == 0 ? s : -1;
-}
-
-double childPeakMiB() {
-#ifndef _WIN32
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-#else
-    return 0;
-#endif
 }
 
 template <class Run>
@@ -78,9 +73,9 @@ void againstTools(benchmark::State& state, const std::string& variant, Run run) 
     }
     const OwnManifest manifest(dir);
     ovtest::TempDir tmp;
-    double ours = 0, theirs = 0, peak = 0;
+    double ours = 0, theirs = 0, peak = 0, toolsPeak = 0;
     for (auto _ : state) {
-        const double ref = reference(dir + "orvanta.ipa", tmp / "unzipped");
+        const double ref = reference(dir + "orvanta.ipa", tmp / "unzipped", toolsPeak);
         if (ref < 0) {
             state.SkipWithError("unzip or sha256sum failed");
             return;
@@ -102,7 +97,7 @@ void againstTools(benchmark::State& state, const std::string& variant, Run run) 
     state.counters["tools_ms"] = benchmark::Counter(theirs * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.counters["peak_MiB"] = peak;
-    state.counters["tools_peak_MiB"] = childPeakMiB();
+    state.counters["tools_peak_MiB"] = toolsPeak;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ov::importedSize(dir + "orvanta.app")));
 }
 

@@ -68,6 +68,17 @@ bool readInfo(Source& source, PlistValue& info, DumpStatus& status, std::string&
     return true;
 }
 
+std::vector<size_t> largestFirst(const Source& source, Manifest manifest) {
+    std::vector<uint64_t> sizes(manifest.size());
+    std::vector<size_t> order(manifest.size());
+    for (size_t i = 0; i < manifest.size(); ++i) {
+        order[i] = i;
+        sizes[i] = source.sizeHint(std::string(manifest[i].name));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+    return order;
+}
+
 size_t fileWorkerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp<size_t>(cores, 1, 4);
@@ -179,9 +190,9 @@ DumpCheck verifyDumpWith(const std::string& path, Manifest manifest) {
     // A single file's failure never stops the loop. The files are read and
     // digested on a few threads; their outcomes count in manifest order.
     const Source& reader = *source;
-    FilePool<FileOutcome> pool(manifest.size(), [&](size_t i, FileBuffers& buffers) {
-        return inspectFile(reader, manifest[i], buffers);
-    });
+    FilePool<FileOutcome> pool(
+        manifest.size(), [&](size_t i, FileBuffers& buffers) { return inspectFile(reader, manifest[i], buffers); },
+        nullptr, largestFirst(reader, manifest));
     for (size_t i = 0; i < manifest.size(); ++i) {
         const FileOutcome* outcome = pool.wait(i);
         if (outcome) countFile(manifest[i], *outcome, check, unreadable);

@@ -1,6 +1,6 @@
 #pragma once
 // Reads and checks the files of a copy on a few threads at once. Rows are
-// taken in manifest order and their outcomes handed back in manifest order,
+// taken largest first and their outcomes handed back in manifest order,
 // so counts, lists, sentences and progress come out as from one loop. Each
 // worker keeps one set of buffers for all the files it reads. Internal to the
 // import module.
@@ -22,6 +22,10 @@ namespace ov {
 // enough for a launcher that should not take the whole machine.
 size_t fileWorkerCount();
 
+// The manifest's rows, the largest recorded file first (equal sizes in
+// manifest order).
+std::vector<size_t> largestFirst(const Source& source, Manifest manifest);
+
 template <class Result>
 class FilePool {
 public:
@@ -29,8 +33,15 @@ public:
 
     // Starts working on rows [0, count). A set `cancel` (may be null) or
     // stop() makes the workers take no further row.
-    FilePool(size_t count, Work work, const std::atomic<bool>* cancel = nullptr)
-        : work_(std::move(work)), cancel_(cancel), results_(count) {
+    // `order` (may be empty: manifest order) lists the rows in the order the
+    // workers take them; the largest first keeps one big file from running
+    // alone at the end.
+    FilePool(size_t count, Work work, const std::atomic<bool>* cancel = nullptr, std::vector<size_t> order = {})
+        : work_(std::move(work)), cancel_(cancel), results_(count), order_(std::move(order)) {
+        if (order_.size() != count) {
+            order_.resize(count);
+            for (size_t k = 0; k < count; ++k) order_[k] = k;
+        }
         const size_t threads = std::min(fileWorkerCount(), count);
         for (size_t k = 0; k < threads; ++k) {
             try {
@@ -61,8 +72,6 @@ public:
         // takes the row itself unless the work was stopped.
         if (stopping()) return nullptr;
         FileBuffers buffers;
-        if (next_.load() > index) return nullptr;  // taken and then abandoned
-        next_ = index + 1;
         results_[index] = work_(index, buffers);
         return &*results_[index];
     }
@@ -76,8 +85,9 @@ private:
         FileBuffers buffers;
         for (;;) {
             if (stopping()) break;
-            const size_t index = next_++;
-            if (index >= results_.size()) break;
+            const size_t taken = next_++;
+            if (taken >= order_.size()) break;
+            const size_t index = order_[taken];
             Result r = work_(index, buffers);
             std::lock_guard<std::mutex> lock(mutex_);
             results_[index] = std::move(r);
@@ -91,6 +101,7 @@ private:
     Work work_;
     const std::atomic<bool>* cancel_;
     std::vector<std::optional<Result>> results_;
+    std::vector<size_t> order_;
     std::vector<std::thread> threads_;
     std::atomic<size_t> next_{0};
     std::atomic<bool> stop_{false};

@@ -138,7 +138,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
                                            buffers.bytes.size());
             return c;
         },
-        cancel);
+        cancel, largestFirst(from, manifest));
     for (size_t i = 0; i < manifest.size(); ++i) {
         const ManifestEntry& row = manifest[i];
         const std::string name(row.name);

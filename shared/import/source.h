@@ -36,6 +36,8 @@ public:
     // threads may read at once, each with its own buffers.
     virtual bool read(const std::string& name, FileBuffers& buffers, std::string& error,
                       uint64_t maxBytes) const = 0;
+    // What the file's size is said to be, to plan work; 0 when unknown.
+    virtual uint64_t sizeHint(const std::string& name) const = 0;
 };
 
 class DirSource : public Source {
@@ -44,6 +46,7 @@ public:
     bool open(DumpStatus& status, std::string& error) override;
     bool has(const std::string& name) const override;
     bool read(const std::string& name, FileBuffers& buffers, std::string& error, uint64_t maxBytes) const override;
+    uint64_t sizeHint(const std::string& name) const override;
 
     std::filesystem::path root;
 };
@@ -54,6 +57,7 @@ public:
     bool open(DumpStatus& status, std::string& error) override;
     bool has(const std::string& name) const override;
     bool read(const std::string& name, FileBuffers& buffers, std::string& error, uint64_t maxBytes) const override;
+    uint64_t sizeHint(const std::string& name) const override;
 
     std::string path;
     std::string appPrefix;  // "Payload/<name>.app/"; empty until open() succeeds

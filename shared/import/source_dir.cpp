@@ -38,6 +38,13 @@ bool DirSource::has(const std::string& name) const {
     return fs::is_regular_file(fs::status(root / fsPath(name), ec));
 }
 
+uint64_t DirSource::sizeHint(const std::string& name) const {
+    if (!isPlainFileName(name)) return 0;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(root / fsPath(name), ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
+}
+
 bool DirSource::read(const std::string& name, FileBuffers& buffers, std::string& error, uint64_t maxBytes) const {
     if (!isPlainFileName(name)) {
         buffers.bytes.clear();

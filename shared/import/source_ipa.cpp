@@ -52,6 +52,11 @@ bool IpaSource::open(DumpStatus& status, std::string& error) {
 
 bool IpaSource::has(const std::string& name) const { return files.count(name) != 0; }
 
+uint64_t IpaSource::sizeHint(const std::string& name) const {
+    auto it = files.find(name);
+    return it == files.end() ? 0 : it->second->uncompressedSize;
+}
+
 bool IpaSource::read(const std::string& name, FileBuffers& buffers, std::string& error, uint64_t maxBytes) const {
     buffers.bytes.clear();
     auto it = files.find(name);
