@@ -36,9 +36,12 @@ linux_build() {
 linux_tests() {
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
 }
+# The sanitizer build runs the portable digest and CRC code (the Linux build
+# the CPU's SHA and carry-less multiply instructions where it has them), so
+# both paths are tested.
 asan_build() {
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF >/dev/null &&
+    -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF -DORVANTA_PORTABLE_DIGESTS=ON >/dev/null &&
   cmake --build build-asan -j "$JOBS"
 }
 asan_tests() {
