@@ -3,11 +3,7 @@
 
 namespace ol {
 
-void App::pageHome(const oui::Rect&) {}
-void App::pageDisplay(const oui::Rect&) {}
-void App::pageAudio(const oui::Rect&) {}
 void App::pageControls(const oui::Rect&) {}
-void App::pageGame(const oui::Rect&) {}
 void App::pageShortcuts(const oui::Rect&) {}
 void App::pageData(const oui::Rect&) {}
 void App::pageAbout(const oui::Rect&) {}

@@ -1,0 +1,82 @@
+// The page driver of the pages' tests.
+#include "page_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include "support/fileio.h"
+#include "support/paths.h"
+#include "ui/Theme.h"
+
+namespace pagetest {
+
+namespace {
+std::string gDataDir;
+}
+
+PageDriver::PageDriver() {
+    gDataDir = data.path();
+    ov::paths_seam::resetForTests();
+    ov::paths_seam::setPrefPathQuery([] { return ov::paths_seam::Answer{true, gDataDir}; });
+    ov::Config::get() = ov::Config{};
+    oui::gfx() = oui::Gfx{};
+    oui::gfx().setBackend(&backend);
+    oui::gfx().setHeadlessSize(960, 640);
+    oui::ui() = oui::UI{};
+    oui::input() = oui::Input{};
+    oui::theme() = oui::Theme{};
+    oui::Theme& t = oui::theme();
+    t.load("", ovtest::sourceDir() + "res/fonts/");
+    t.fallback = true;
+    t.soundHook = [this](const std::string& f) { sounds.push_back(f); };
+    app = new ol::App();
+}
+
+PageDriver::~PageDriver() {
+    delete app;
+    oui::theme().soundHook = nullptr;
+    oui::theme() = oui::Theme{};
+    oui::gfx().setBackend(nullptr);
+    ov::Config::get() = ov::Config{};
+    ov::paths_seam::setPrefPathQuery(nullptr);
+    ov::paths_seam::resetForTests();
+}
+
+void PageDriver::frame(Page page, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {
+    oui::Input& in = oui::input();
+    in.beginFrame();
+    for (SDL_Keycode k : keys) in.keys.insert(k);
+    keys.clear();
+    for (oui::Action a : actions) in.flag(a) = true;
+    in.endFrame(time);
+    app->now = time;
+    oui::gfx().begin();
+    oui::ui().beginFrame(time);
+    if (!focus.empty()) oui::ui().focus(focus);
+    (app->*page)(kPage);
+    oui::ui().endFrame();
+    time += dt;
+}
+
+void PageDriver::act(Page page, const std::string& id, std::initializer_list<oui::Action> actions) {
+    frame(page, {}, id);
+    frame(page, actions, id);
+}
+
+ov::Config PageDriver::stored() const {
+    ov::Config c;
+    std::string error;
+    EXPECT_TRUE(c.load("", &error)) << error;
+    return c;
+}
+
+bool PageDriver::configExists() const { return ov::fileExists(ov::Paths::configFile()); }
+
+int PageDriver::count(const std::string& sound) const {
+    int n = 0;
+    for (const std::string& s : sounds) n += s.find(sound) != std::string::npos;
+    return n;
+}
+
+}  // namespace pagetest

@@ -1,0 +1,60 @@
+#pragma once
+// Drives the application's pages without a window: a renderer backend that draws nothing
+// over a 960 x 640 canvas, the fallback theme with the source tree's fonts, config.json in a
+// temporary data folder, and frames in which actions fire on a widget chosen by id.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "App.h"
+#include "testkit.h"
+#include "ui/Gfx.h"
+#include "ui/Input.h"
+#include "ui/OrvUI.h"
+
+namespace pagetest {
+
+class NullBackend : public oui::Backend {
+public:
+    int submits = 0;
+    uint32_t nextId = 1;
+    void frameStart(int, int) override {}
+    void state2D(int, int, float, float, float, float) override {}
+    void scissor(bool, int, int, int, int) override {}
+    void submit(oui::Prim, const oui::Vertex*, int, uint32_t) override { ++submits; }
+    uint32_t upload(const std::vector<oui::Image>&, bool, bool) override { return nextId++; }
+    void release(uint32_t) override {}
+    bool readPixels(int, int, int, int, std::vector<uint8_t>&) override { return false; }
+};
+
+using Page = void (ol::App::*)(const oui::Rect&);
+inline const oui::Rect kPage{52, 148, 856, 380};
+
+class PageDriver {
+public:
+    PageDriver();
+    ~PageDriver();
+    PageDriver(const PageDriver&) = delete;
+    PageDriver& operator=(const PageDriver&) = delete;
+
+    ovtest::TempDir data;
+    NullBackend backend;
+    std::vector<std::string> sounds;
+    double time = 1;
+    ol::App* app = nullptr;
+
+    // One frame of the page: `focus` (when not empty) is focused first, then the actions fire.
+    void frame(Page page, std::initializer_list<oui::Action> actions = {}, const std::string& focus = "",
+               double dt = 1.0 / 60);
+    // Focuses an item in one frame and fires the actions on it in the next.
+    void act(Page page, const std::string& id, std::initializer_list<oui::Action> actions);
+    // Raw keys pressed in the next frame (key codes), as the digest reports them.
+    std::vector<SDL_Keycode> keys;
+    // config.json as stored now, read into a fresh configuration.
+    ov::Config stored() const;
+    bool configExists() const;
+    int count(const std::string& sound) const;
+};
+
+}  // namespace pagetest
