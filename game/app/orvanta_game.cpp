@@ -7,6 +7,9 @@
 #include "game/app/orvanta.h"
 #include "game/button.h"
 #include "game/core.h"
+#include "game/font.h"
+#include "game/game_globals.h"
+#include "game/sound_tables.h"
 #include "game/save_file.h"
 #include "game/title.h"
 #include "ios/foundation.h"
@@ -15,17 +18,21 @@ namespace host {
 
 namespace {
 
-// Delegates stay reachable until the process ends (they are never freed).
-std::vector<orvanta*>& keptDelegates() {
-    static auto* kept = new std::vector<orvanta*>;
+// Delegates and the process-wide objects they create stay reachable until
+// the process ends (they are never freed), also when a second delegate is made
+// in the same process.
+std::vector<NSObject*>& keptObjects() {
+    static auto* kept = new std::vector<NSObject*>;
     return *kept;
 }
 
 class OrvantaGame final : public HostGame {
 public:
     void launch() override {
+        for (NSObject* o : {static_cast<NSObject*>(sfx), static_cast<NSObject*>(bgm), static_cast<NSObject*>(font)})
+            if (o) keptObjects().push_back(o);
         app_ = new orvanta;
-        keptDelegates().push_back(app_);
+        keptObjects().push_back(app_);
         app_->load();
         app_->initApp(nullptr);
         NSLog("applicationDidFinishLaunching");

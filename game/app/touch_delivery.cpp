@@ -66,6 +66,10 @@ void TouchTable::deliver(const std::vector<plat::TouchEvent>& events, TouchSink&
     }
 }
 
+TouchTable::~TouchTable() {
+    for (auto& [id, t] : touches_) t->release();
+}
+
 std::vector<std::pair<float, float>> TouchTable::locations() const {
     std::vector<std::pair<float, float>> out;
     out.reserve(touches_.size());

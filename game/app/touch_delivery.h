@@ -30,8 +30,9 @@ public:
     TouchTable() = default;
     TouchTable(const TouchTable&) = delete;
     TouchTable& operator=(const TouchTable&) = delete;
-    // Fingers still down at the end keep their objects (the run is over).
-    ~TouchTable() = default;
+    // Releases the fingers still down (the run is over; the game never sees
+    // them again).
+    ~TouchTable();
 
     // Delivers `events` in order. An event for a finger that is not down
     // (other than a "began") and a second "began" for a finger already down

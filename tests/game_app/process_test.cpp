@@ -44,6 +44,10 @@ protected:
         SDL_Environment* env = SDL_GetEnvironment();
         SDL_SetEnvironmentVariable(env, "ORVANTA_NO_MESSAGE_BOX", "1", true);
         SDL_SetEnvironmentVariable(env, "SDL_AUDIO_DRIVER", "dummy", true);
+        // In a sanitizer build the child's exit code must be its own: the GL
+        // driver it unloads at exit leaves allocations the leak checker cannot
+        // attribute (the same code is leak-checked in this process's tests).
+        SDL_SetEnvironmentVariable(env, "ASAN_OPTIONS", "detect_leaks=0", true);
     }
 
     // Runs the copied program with `args`; its exit code, or -1000 when it

@@ -1,0 +1,38 @@
+// Leak checking in this test program (sanitizer builds only), as in the
+// platform tests: the system's GL driver and libdbus, which SDL loads, keep a
+// few allocations until the process ends; SDL_Quit unloads the GL driver, after
+// which the leak checker can no longer tell whose they are. The driver is
+// therefore kept loaded from the start, and the suppressions below name only
+// those system libraries, so a leak in our own code is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define OV_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_LSAN 1
+#endif
+#endif
+
+#if defined(OV_LSAN) && !defined(_WIN32)
+#include <dlfcn.h>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libLLVM\n"
+           "leak:libdbus-1.so\n";
+}
+
+namespace {
+struct KeepGlDriverLoaded {
+    KeepGlDriverLoaded() {
+        const char* libs[] = {"libEGL.so.1",      "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+                              "libGL.so.1",       "libOpenGL.so.0",
+                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1",
+                              "libdbus-1.so.3"};
+        for (const char* lib : libs) dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    }
+} keepGlDriverLoaded;
+}  // namespace
+#endif
