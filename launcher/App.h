@@ -179,6 +179,12 @@ public:
     void controlsTest(const oui::Rect& area);
     // Ends a pending binding capture (tab change): the binding it began with is put back.
     void endCapture();
+    void controlsCaptureOverlay(const oui::Rect& r);
+    // The remapping pages inside the controls scroll region; each returns its content height.
+    int controlsPadPage(const oui::Rect& content, int scroll);
+    int controlsKeyPage(const oui::Rect& content, int scroll);
+    void startBindingCapture(bool key, const std::string& action, const ov::BindingMap& before);
+    void syncCaptureFields();
     void dataFilesPage(const oui::Rect& area);
     void dataSavesPage(const oui::Rect& area);
     void importFromTouchHle();

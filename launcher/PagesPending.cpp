@@ -3,7 +3,6 @@
 
 namespace ol {
 
-void App::pageControls(const oui::Rect&) {}
 void App::pageShortcuts(const oui::Rect&) {}
 void App::pageData(const oui::Rect&) {}
 void App::pageAbout(const oui::Rect&) {}

@@ -1,0 +1,146 @@
+// The controls tab driven by id: the feel rows, the remapping pages with capture on the
+// frame clock (store, cancel, time-out, tab change), conflict lines, the test area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "page_driver.h"
+#include "pages/test_area.h"
+#include "ui/Theme.h"
+
+using oui::Action;
+using pagetest::PageDriver;
+
+namespace {
+
+constexpr auto kControls = &ol::App::pageControls;
+
+bool registered(const std::string& id) {
+    const auto& items = oui::ui().items;
+    return std::any_of(items.begin(), items.end(), [&](const oui::UI::Item& i) { return i.id == id; });
+}
+
+}  // namespace
+
+TEST(ControlsPage, FeelRowsStoreAndRumbleTestWithoutAController) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    d.frame(kControls);
+    EXPECT_EQ(oui::ui().focusId, "c.page");
+    d.act(kControls, "c.dzi", {Action::right});
+    EXPECT_NEAR(d.stored().input.gamepad.deadzone_inner, 0.20f, 1e-4);
+    d.act(kControls, "c.glyph", {Action::right, Action::right});
+    EXPECT_EQ(d.stored().input.gamepad.glyphs, "xbox");
+    d.frame(kControls);
+    EXPECT_TRUE(oui::input().deviceForced);
+    EXPECT_EQ(oui::input().device, oui::Device::Xbox);
+    // Motion sensitivity refuses while tilt is off.
+    const float sens = app.cfg->input.gamepad.motion_sensitivity;
+    d.act(kControls, "c.tiltsens", {Action::right});
+    EXPECT_EQ(app.cfg->input.gamepad.motion_sensitivity, sens);
+    // Rumble 0: "rumble is off"; with strength and no pad: the error.
+    d.act(kControls, "c.rtest", {Action::confirm});
+    EXPECT_EQ(app.toastText, "rumble is off");
+    app.cfg->input.gamepad.rumble = 0.5f;
+    d.act(kControls, "c.rtest", {Action::confirm});
+    EXPECT_EQ(app.toastText, "no controller connected");
+    EXPECT_TRUE(app.toastError);
+}
+
+TEST(ControlsPage, PadPageStepsStoresConflictsAndCapturesWithReturn) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.controlsPage = 1;
+    d.frame(kControls);
+    EXPECT_TRUE(registered("c.pad.touch"));
+    // "zoom_in" righttrigger -> one step left is lefttrigger: a conflict with zoom_out.
+    d.act(kControls, "c.pad.zoom_in", {Action::left});
+    EXPECT_EQ(d.stored().input.gamepad.bindings.at("zoom_in"), "lefttrigger");
+    // Return on a focused row steps it and starts the capture; a cancel puts the binding back.
+    d.frame(kControls, {}, "c.pad.touch");
+    d.keys = {SDLK_RETURN};
+    d.frame(kControls, {Action::confirm}, "c.pad.touch");
+    ASSERT_EQ(app.capture, "pad:touch");
+    EXPECT_EQ(app.cfg->input.gamepad.bindings.at("touch"), "b");  // stepped by confirm
+    d.frame(kControls);                                            // the overlay
+    EXPECT_FALSE(registered("c.page"));
+    d.keys = {SDLK_ESCAPE};
+    d.frame(kControls);
+    EXPECT_TRUE(app.capture.empty());
+    EXPECT_EQ(d.stored().input.gamepad.bindings.at("touch"), "a");
+    EXPECT_GE(d.count("oa_SE_quit"), 1);
+}
+
+TEST(ControlsPage, KeyCaptureStoresTheKeyAfterTheArmingDelayAndTimesOut) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.controlsPage = 2;
+    d.act(kControls, "c.key.tilt_left", {Action::confirm});
+    ASSERT_EQ(app.capture, "key:tilt_left");
+    // A key inside the first 0.15 s is ignored.
+    d.keys = {SDLK_LEFT};
+    d.frame(kControls);
+    EXPECT_EQ(app.capture, "key:tilt_left");
+    d.time += 0.2;
+    d.keys = {SDLK_LEFT};
+    d.frame(kControls);
+    EXPECT_TRUE(app.capture.empty());
+    EXPECT_EQ(d.stored().input.keyboard.keys.at("tilt_left"), "Left");
+    EXPECT_GE(d.count("oa_SE_kettei"), 1);
+    // "Left" is also spin_left: one conflict line.
+    // A capture that gets nothing ends after five seconds with the binding untouched.
+    d.act(kControls, "c.key.zoom_in", {Action::confirm});
+    ASSERT_EQ(app.capture, "key:zoom_in");
+    d.time += 5.1;
+    d.frame(kControls);
+    EXPECT_TRUE(app.capture.empty());
+    EXPECT_EQ(app.cfg->input.keyboard.keys.at("zoom_in"), "=");
+}
+
+TEST(ControlsPage, ATabChangeDuringACaptureRestoresTheSteppedBinding) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.controlsPage = 1;
+    d.frame(kControls, {}, "c.pad.pause");
+    d.keys = {SDLK_RETURN};
+    d.frame(kControls, {Action::confirm}, "c.pad.pause");
+    ASSERT_FALSE(app.capture.empty());
+    EXPECT_EQ(d.stored().input.gamepad.bindings.at("pause"), "dpup");  // stepped and saved
+    app.endCapture();  // what the main frame does on a tab change
+    EXPECT_TRUE(app.capture.empty());
+    EXPECT_EQ(d.stored().input.gamepad.bindings.at("pause"), "start");
+    // The main frame that only empties the text is caught up on the next controls frame.
+    d.frame(kControls, {}, "c.pad.pause");
+    d.keys = {SDLK_RETURN};
+    d.frame(kControls, {Action::confirm}, "c.pad.pause");
+    app.capture.clear();
+    d.frame(kControls);
+    EXPECT_FALSE(ol::capturePending(app.captureState));
+    EXPECT_EQ(d.stored().input.gamepad.bindings.at("pause"), "start");
+}
+
+TEST(ControlsPage, TestAreaTurnsSlowlyAndBackLeavesIt) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.controlsPage = 3;
+    d.frame(kControls, {}, "c.testarea");
+    EXPECT_TRUE(registered("c.testarea"));
+    const float yaw = app.testYaw;
+    d.frame(kControls, {}, "c.testarea");
+    EXPECT_GT(app.testYaw, yaw);  // the slow constant turn
+    EXPECT_FLOAT_EQ(app.testZoom, 1.0f);
+    d.frame(kControls, {Action::back}, "c.testarea");
+    d.frame(kControls);
+    EXPECT_EQ(oui::ui().focusId, "c.page");
+    EXPECT_EQ(app.controlsPage, 3);
+}
+
+TEST(ControlsPage, DefaultsResetBindingsToo) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.cfg->input.keyboard.keys["touch"] = "X";
+    app.cfg->input.gamepad.bindings["touch"] = "y";
+    d.frame(kControls, {Action::y});
+    EXPECT_EQ(d.stored().input.keyboard.keys.at("touch"), "Space");
+    EXPECT_EQ(d.stored().input.gamepad.bindings.at("touch"), "a");
+}
