@@ -191,11 +191,15 @@ public:
     void importFromIPhoneBackup();
     // The import box's "import": writes the previewed bytes (savePreview).
     void acceptSaveImport();
-    // An export target chosen in a dialog (fromBrowser false) or the built-in browser.
-    void exportSave(Pick pick, const std::string& chosen, bool fromBrowser);
+    // The saves page's picks (export targets, touchHLE and backup folders) from a system dialog
+    // (fromBrowser false) or the built-in browser; other picks are left to onPicked.
+    bool savePicked(Pick pick, const std::string& chosen, bool fromBrowser);
     std::string supportInfo() const;
     CaptureState captureState;
     SavePreview savePreview;
+    // An export waiting for the answer to "replace the file?".
+    ExportPlan pendingExport;
+    ExportKind pendingExportKind = ExportKind::Dat;
 
     // Test seams: what the worker slot and the automatic search run (the real check, import
     // and search by default), read when an App is constructed.

@@ -13,9 +13,7 @@
 
 namespace ol {
 
-void App::refreshSave() {}
 void App::refreshShortcuts() {}
-void App::saveImportPreview(const std::string& path) { importSavePath = path; }
 
 int runGallery(const Options& options) {
     ov::Config& cfg = ov::Config::get();

@@ -4,7 +4,6 @@
 namespace ol {
 
 void App::pageShortcuts(const oui::Rect&) {}
-void App::pageData(const oui::Rect&) {}
 void App::pageAbout(const oui::Rect&) {}
 
 }  // namespace ol

@@ -1,0 +1,170 @@
+// The data tab driven by id against a real save store in the temporary data folder: the
+// game-files page, the saves page's buttons, back up and restore through the backup list,
+// save edits refused while the game runs, previews, exports and the overwrite question.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "page_driver.h"
+#include "saves/save_store.h"
+#include "saves/save_words.h"
+#include "support/fileio.h"
+
+using oui::Action;
+using pagetest::PageDriver;
+
+namespace {
+
+constexpr auto kData = &ol::App::pageData;
+
+std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = false) {
+    using namespace ov::save_words;
+    std::vector<uint8_t> b(kSize, 0);
+    setU32(b, kScore, uint32_t(last));
+    setU32(b, kHiscore, uint32_t(best));
+    setU32(b, kContinue, suspended ? 1u : 0u);
+    if (suspended) setU32(b, kCoreLevel, 7);
+    return b;
+}
+
+void writeSave(const std::vector<uint8_t>& bytes) {
+    const std::string p = ov::SaveStore::path();
+    ov::makeDirs(ov::fromFsPath(ov::fsPath(p).parent_path()));
+    ovtest::writeBytes(p, bytes);
+}
+
+bool registered(const std::string& id) {
+    const auto& items = oui::ui().items;
+    return std::any_of(items.begin(), items.end(), [&](const oui::UI::Item& i) { return i.id == id; });
+}
+
+}  // namespace
+
+TEST(DataPage, GameFilesPageFocusAndDisabledButtons) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    d.frame(kData);
+    EXPECT_EQ(oui::ui().focusId, "data.page");
+    EXPECT_TRUE(registered("data.support"));
+    const int errors = d.count("NGhit");
+    d.act(kData, "data.remove", {Action::confirm});
+    EXPECT_EQ(app.overlay, ol::App::Overlay::None);  // no files: refused
+    EXPECT_GT(d.count("NGhit"), errors);
+    app.assetsComplete = true;
+    d.act(kData, "data.remove", {Action::confirm});
+    EXPECT_EQ(app.overlay, ol::App::Overlay::Remove);
+}
+
+TEST(SavesPage, BackUpRestoreAndTheListView) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.dataPage = 1;
+    // No save: back up is refused, import still offered.
+    app.refreshSave();
+    EXPECT_FALSE(app.save.valid);
+    d.act(kData, "sv.backup", {Action::confirm});
+    EXPECT_TRUE(ov::SaveStore::backups().empty());
+
+    writeSave(saveImage(50, 900));
+    app.refreshSave();
+    ASSERT_TRUE(app.save.valid);
+    d.act(kData, "sv.backup", {Action::confirm});
+    EXPECT_EQ(app.backups.size(), 1u);
+    EXPECT_EQ(app.toastText.rfind("backup made: ", 0), 0u) << app.toastText;
+
+    // Change the save, then restore the backup through the list.
+    writeSave(saveImage(70, 100));
+    app.refreshSave();
+    d.act(kData, "sv.restore", {Action::confirm});
+    ASSERT_TRUE(app.restoreMode);
+    EXPECT_EQ(app.focusRequest, "sv.list");
+    app.focusRequest.clear();
+    d.act(kData, "sv.dorestore", {Action::confirm});
+    EXPECT_FALSE(app.restoreMode);
+    EXPECT_EQ(app.toastText, "backup restored (the current save was backed up first)");
+    EXPECT_EQ(app.save.highScores[0], 900);
+    EXPECT_EQ(app.focusRequest, "sv.restore");
+
+    // Back in the list view returns with the back sound.
+    app.restoreMode = true;
+    d.frame(kData, {Action::back}, "sv.list");
+    EXPECT_FALSE(app.restoreMode);
+    EXPECT_GE(d.count("oa_SE_quit"), 1);
+}
+
+TEST(SavesPage, ButtonsOpenTheirBoxesAndDialogs) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.dataPage = 1;
+    writeSave(saveImage(50, 900, true));
+    app.refreshSave();
+    d.act(kData, "sv.discard", {Action::confirm});
+    EXPECT_EQ(app.overlay, ol::App::Overlay::Discard);
+    app.overlay = ol::App::Overlay::None;
+    d.act(kData, "sv.clear", {Action::confirm});
+    EXPECT_EQ(app.overlay, ol::App::Overlay::Clear1);
+}
+
+TEST(SaveFlowsInTheApp, PreviewOffersImportsThePreviewedBytesAndJsonGoesAtOnce) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    writeSave(saveImage(1, 2));
+    const std::string file = d.data.path() + "friend.dat";
+    const std::vector<uint8_t> offered = saveImage(123, 4000);
+    ovtest::writeBytes(file, offered);
+    app.saveImportPreview(file);
+    ASSERT_EQ(app.overlay, ol::App::Overlay::ImpSave);
+    EXPECT_EQ(app.importSave.highScores[0], 4000);
+    ovtest::writeBytes(file, saveImage(0, 0));  // changed after the preview
+    app.acceptSaveImport();
+    EXPECT_EQ(ovtest::readBytes(ov::SaveStore::path()), offered);
+    EXPECT_EQ(app.save.highScores[0], 4000);
+
+    // Not a save: the note box.
+    app.overlay = ol::App::Overlay::None;
+    ovtest::writeBytes(file, std::vector<uint8_t>(675, 0));
+    app.saveImportPreview(file);
+    EXPECT_EQ(app.overlay, ol::App::Overlay::Info);
+    EXPECT_EQ(app.infoText.rfind("This file cannot be read: ", 0), 0u);
+}
+
+TEST(SaveFlowsInTheApp, SaveEditsWaitWhileTheGameRuns) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    const std::string file = d.data.path() + "friend.dat";
+    ovtest::writeBytes(file, saveImage(3, 4));
+    // The decision is the flow's own: a preview while the game runs shows the wait line.
+    const ol::SavePreview p = ol::previewSave(file, true);
+    EXPECT_EQ(p.kind, ol::PreviewKind::Blocked);
+    EXPECT_EQ(p.toast.text, ol::kSaveEditsWaitLine);
+}
+
+TEST(SaveFlowsInTheApp, ExportIntoAFolderNamesTheFileAndAsksBeforeReplacing) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    writeSave(saveImage(5, 600));
+    app.refreshSave();
+    const std::string folder = d.data.path() + "out/";
+    ov::makeDirs(folder);
+    EXPECT_TRUE(app.savePicked(ol::App::Pick::ExportDat, folder, true));
+    EXPECT_EQ(ovtest::readBytes(folder + "orvanta102.dat"), saveImage(5, 600));
+    EXPECT_EQ(app.toastText, "save exported: orvanta102.dat");
+    // Again from the browser: the existing file is asked about, "cancel" keeps it.
+    writeSave(saveImage(6, 700));
+    EXPECT_TRUE(app.savePicked(ol::App::Pick::ExportDat, folder, true));
+    ASSERT_TRUE(app.pendingExport.askOverwrite);
+    app.dataPage = 1;
+    d.frame(kData);
+    EXPECT_TRUE(oui::ui().modalOpen);
+    d.frame(kData, {Action::back});
+    EXPECT_FALSE(app.pendingExport.askOverwrite);
+    EXPECT_EQ(ovtest::readBytes(folder + "orvanta102.dat"), saveImage(5, 600));
+    // "replace" writes it.
+    EXPECT_TRUE(app.savePicked(ol::App::Pick::ExportDat, folder, true));
+    d.frame(kData);
+    d.frame(kData, {Action::confirm});
+    EXPECT_EQ(ovtest::readBytes(folder + "orvanta102.dat"), saveImage(6, 700));
+    // Picks that are not the saves page's are left to the shell.
+    EXPECT_FALSE(app.savePicked(ol::App::Pick::CopyFile, folder, false));
+}
