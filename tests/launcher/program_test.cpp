@@ -12,6 +12,14 @@
 #include "support/process.h"
 #include "testkit.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OV_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_ASAN_BUILD 1
+#endif
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -52,7 +60,12 @@ TEST(LauncherProgram, StartsDrawsItsFirstFrameAndEnds) {
 #endif
     if (fs::exists(built / "fonts")) fs::copy(built / "fonts", here / "fonts", fs::copy_options::recursive);
 
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(OV_TEST_ASAN)
     // In a sanitizer build the launcher's own exit would report the GL driver's allocations.
     SDL_setenv_unsafe("ASAN_OPTIONS", "detect_leaks=0", 1);
 #endif

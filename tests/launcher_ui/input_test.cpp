@@ -236,6 +236,8 @@ TEST(InputDigest, QuitDropAndFocus) {
 class VirtualPad : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Without a window manager the test window may never get the input focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (!SDL_Init(SDL_INIT_GAMEPAD)) GTEST_SKIP() << SDL_GetError();
     }
     void TearDown() override {

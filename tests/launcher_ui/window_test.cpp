@@ -18,6 +18,8 @@ struct Rgb {
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Without a window manager the test window may never get the input focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) GTEST_SKIP() << "no display: " << SDL_GetError();
         oui::gfx().setBackend(nullptr);
         oui::gfx() = oui::Gfx{};
