@@ -6,6 +6,9 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace ov {
 
 namespace {
@@ -16,6 +19,13 @@ constexpr size_t kImportLimit = 4 << 20;
 bool SaveStore::exportJson(const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes;
     if (!read(SaveStore::path(), bytes, error)) return false;
+    // The export replaces its target: aimed at the save itself (by whatever
+    // spelling), the text would take the save's place and the save be lost.
+    std::error_code ec;
+    if (std::filesystem::equivalent(fsPath(path), fsPath(SaveStore::path()), ec)) {
+        if (error) *error = "Can't export to " + path + ": that is the save file itself. Choose another file.";
+        return false;
+    }
     const std::string text = save_json::exportText(bytes);
     return atomicWrite(path, std::vector<uint8_t>(text.begin(), text.end()), error);
 }

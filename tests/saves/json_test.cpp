@@ -246,6 +246,17 @@ TEST_F(SaveJsonStore, ExportNeedsASaveAndWritesNothingWithout) {
     EXPECT_FALSE(ov::fileExists(tmp / "out.json"));
 }
 
+TEST_F(SaveJsonStore, ExportOverTheSaveItselfIsRefusedAndTheSaveKept) {
+    putSave(scoresImage(5));
+    // The same file, once as the store names it and once by another spelling.
+    for (const std::string& target : {ov::SaveStore::path(), dataDir() + "Documents/../Documents/orvanta102.dat"}) {
+        std::string error;
+        EXPECT_FALSE(ov::SaveStore::exportJson(target, &error));
+        EXPECT_EQ(error, "Can't export to " + target + ": that is the save file itself. Choose another file.");
+        EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(5));
+    }
+}
+
 TEST_F(SaveJsonStore, ExportOfAnInvalidSaveSaysSoAndImportRefusesIt) {
     putSave(scoresImage(5, {1, 2, 0, 0, 0}));
     ASSERT_TRUE(ov::SaveStore::exportJson(tmp / "out.json", nullptr));
