@@ -72,12 +72,14 @@ void pruneBackups(const std::string& keep) {
 std::string takeBackup(bool prune, const std::string& keep) {
     const std::string save = SaveStore::path();
     std::vector<uint8_t> bytes;
-    if (!fileExists(save) || !readFile(save, bytes) || bytes.empty()) return {};
+    // Copied whole through memory: whatever sits at the save's place, a file
+    // bigger than any file of the game is not pulled in (and not backed up).
+    if (!fileExists(save) || !readFile(save, bytes, kMaxGameFileBytes) || bytes.empty()) return {};
 
     const std::vector<std::string> existing = listBackups();
     if (!existing.empty()) {
         std::vector<uint8_t> newest;
-        if (readFile(existing.front(), newest) && newest == bytes) return existing.front();
+        if (readFile(existing.front(), newest, kMaxGameFileBytes) && newest == bytes) return existing.front();
     }
 
     const std::string dir = backupsDir();

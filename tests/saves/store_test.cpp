@@ -143,6 +143,18 @@ TEST_F(SaveStoreTest, BackupIsDeduplicatedAgainstTheNewest) {
     EXPECT_EQ(fs::path(ov::fsPath(first)).filename().string().substr(0, 11), "orvanta102-");
 }
 
+TEST_F(SaveStoreTest, AnOversizedFileInTheSavesPlaceIsNotPulledIntoMemory) {
+    // Not a save, yet a backup would read all of it at once; a sparse file
+    // costs the test nothing on disk.
+    putSave({});
+    fs::resize_file(ov::fsPath(ov::SaveStore::path()), ov::kMaxGameFileBytes + 1);
+    EXPECT_EQ(ov::SaveStore::backup(), "");
+    EXPECT_TRUE(ov::SaveStore::backups().empty());
+    std::string error;
+    ASSERT_TRUE(ov::SaveStore::write(scoresImage(4), &error)) << error;  // a failed backup stops nothing
+    EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(4));
+}
+
 TEST_F(SaveStoreTest, SixBackupsKeepTheFiveNewest) {
     std::vector<std::string> made;
     for (int i = 0; i < 6; ++i) {
