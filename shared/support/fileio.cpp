@@ -55,10 +55,18 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxByte
     if (!f) return false;
     // A file already past the limit is refused unread.
     uint64_t size = 0;
-    if (streamSize(f, size) && size > maxBytes) {
+    const bool sized = streamSize(f, size);
+    if (sized && size > maxBytes) {
         std::fclose(f);
         if (tooLarge) *tooLarge = true;
         return false;
+    }
+    // The known size in one read, so the file is held open as briefly as
+    // possible (on Windows an open reader holds up a writer's replace); the
+    // chunks below pick up whatever grew meanwhile.
+    if (sized && size > 0) {
+        out.resize(static_cast<size_t>(size));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
     }
     constexpr size_t kChunk = 65536;
     std::vector<uint8_t> chunk(kChunk);

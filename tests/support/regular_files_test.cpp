@@ -1,12 +1,17 @@
 // Readers of outside files open regular files only: a pipe would block the
 // program until something writes to it, a folder or device never ends.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/config.h"
@@ -50,6 +55,29 @@ TEST(RegularFiles, ADeviceIsRefused) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(ov::readFile("/dev/zero", bytes, 1 << 20));
     EXPECT_TRUE(bytes.empty());
+}
+#endif
+
+#ifdef _WIN32
+// A scanner or indexer holding the file a moment (no read sharing) makes the
+// open wait for it instead of failing: config.json would otherwise read as
+// invalid and the game would stop.
+TEST(RegularFiles, ABriefSharingViolationIsWaitedOut) {
+    ovtest::TempDir tmp;
+    const std::string path = tmp / "config.json";
+    ovtest::writeText(path, "{}");
+    const std::filesystem::path native = ov::fsPath(path);
+    HANDLE held = CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        CloseHandle(held);
+    });
+    std::vector<uint8_t> bytes;
+    const bool ok = ov::readFile(path, bytes);
+    release.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{}");
 }
 #endif
 

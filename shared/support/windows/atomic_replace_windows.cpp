@@ -26,8 +26,10 @@ bool flushToDisk(std::FILE* f) {
 bool systemReplaceFile(const std::string& from, const std::string& to) {
     std::wstring wfrom, wto;
     if (from.empty() || to.empty() || !win::widen(from, wfrom) || !win::widen(to, wto)) return false;
-    constexpr int kAttempts = 10;
-    constexpr DWORD kPauseMs = 50;
+    // Up to a second, in short steps: a reader that opens the file again and
+    // again (the game's own loaders, a scanner) leaves only short gaps.
+    constexpr int kAttempts = 40;
+    constexpr DWORD kPauseMs = 25;
     for (int attempt = 0;; ++attempt) {
         if (MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
