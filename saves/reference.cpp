@@ -60,6 +60,16 @@ int unpack(const ZipArchive& zip, const std::string& staging, std::string& error
     return count;
 }
 
+// `path` made absolute against the launcher's current folder; absolute paths
+// and empty text stay exactly as given.
+std::string absoluteFromHere(const std::string& path) {
+    const fs::path p = fsPath(path);
+    if (path.empty() || p.empty() || !p.is_relative()) return path;
+    std::error_code ec;
+    const fs::path abs = fs::absolute(p, ec);
+    return ec ? path : fromFsPath(abs);
+}
+
 }  // namespace
 
 namespace reference_detail {
@@ -174,8 +184,12 @@ std::string Reference::appFolder(const std::string& dump, std::string& error) {
 }
 
 bool Reference::launch(const std::string& exe, const std::string& folder, std::string& error) {
-    const std::string workingDir = fromFsPath(fsPath(exe).parent_path());
-    if (!reference_detail::startDetached(exe, folder, workingDir, error)) return false;
+    // touchHLE runs in its own folder, so paths meant from ours must not stay
+    // relative: the app folder would point elsewhere there, and on Linux the
+    // program itself would be looked up from its new folder.
+    const std::string program = absoluteFromHere(exe);
+    const std::string workingDir = fromFsPath(fsPath(program).parent_path());
+    if (!reference_detail::startDetached(program, absoluteFromHere(folder), workingDir, error)) return false;
     SDL_Log("reference: started %s", exe.c_str());
     return true;
 }

@@ -184,6 +184,30 @@ TEST_F(ReferenceTest, StartsTouchHLEInItsOwnFolderWithTheAppFolder) {
     EXPECT_EQ(slashes(cwd), slashes(ov::fromFsPath(fs::canonical(ov::fsPath(folder))))) << record;
 }
 
+TEST_F(ReferenceTest, RelativePathsAreMeantFromTheLaunchersFolder) {
+    // touchHLE starts in its own folder: a relative program or app folder,
+    // given from the launcher's current folder, must still name the same files.
+    ov::makeDirs(tmp / "rel/tools");
+    ov::makeDirs(tmp / "rel/apps/orvanta.app");
+    const std::string exe = std::string("tools/") + ov::Reference::touchHLEName();
+    fs::copy_file(ov::fsPath(OV_TOUCHHLE_STANDIN), ov::fsPath(tmp / ("rel/" + exe)));
+    fs::permissions(ov::fsPath(tmp / ("rel/" + exe)), fs::perms::owner_all);
+    const fs::path before = fs::current_path();
+    fs::current_path(ov::fsPath(tmp / "rel"));
+    std::string error;
+    const bool started = ov::Reference::launch(exe, "apps/orvanta.app", error);
+    fs::current_path(before);
+    ASSERT_TRUE(started) << error;
+    const std::string record = waitForRecord(tmp / "rel/tools/touchhle-record.txt");
+    ASSERT_FALSE(record.empty());
+    const size_t at = record.find("arg1=");
+    ASSERT_NE(at, std::string::npos) << record;
+    const std::string app = record.substr(at + 5, record.find('\n', at) - at - 5);
+    EXPECT_EQ(slashes(ov::fromFsPath(fs::weakly_canonical(ov::fsPath(app)))),
+              slashes(ov::fromFsPath(fs::canonical(ov::fsPath(tmp / "rel/apps/orvanta.app")))))
+        << record;
+}
+
 TEST_F(ReferenceTest, AProgramThatCannotStartIsReported) {
     std::string error;
     EXPECT_FALSE(ov::Reference::launch(tmp / "no/touchHLE_ov.exe", tmp / "app", error));
