@@ -156,6 +156,9 @@ std::string Reference::appFolder(const std::string& dump, std::string& error) {
     if (fileExists(target + "/Info.plist")) return target;
 
     ZipArchive zip;
+    // No file of the app comes near this: a hostile entry is refused before
+    // its claimed size is allocated.
+    zip.maxEntryBytes = kMaxGameFileBytes;
     if (!zip.open(dump)) {
         error = zip.error;
         return {};

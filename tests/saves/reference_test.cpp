@@ -116,6 +116,29 @@ TEST_F(ReferenceTest, AFailedUnpackLeavesNothingThatPassesForAnApp) {
     EXPECT_EQ(error, "no zip end-of-directory record (damaged or not a zip)");
 }
 
+TEST_F(ReferenceTest, AnEntryClaimingMoreThanAnyGameFileIsRefusedUnread) {
+    // The entry's recorded size claims far more than any file of the app: for
+    // a deflated entry that much memory would be set aside before inflating.
+    const std::string name = "Payload/orvanta.app/big.bin";
+    std::vector<uint8_t> zip = storedZip({{"Payload/orvanta.app/Info.plist", "plist"}, {name, "tiny"}});
+    const uint32_t claimed = uint32_t(ov::kMaxGameFileBytes) + 1;
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) zip[at + k] = uint8_t(v >> (8 * k));
+    };
+    auto local = std::search(zip.begin(), zip.end(), name.begin(), name.end());
+    ASSERT_NE(local, zip.end());
+    auto central = std::search(local + 1, zip.end(), name.begin(), name.end());
+    ASSERT_NE(central, zip.end());
+    const size_t l = size_t(local - zip.begin()) - 30, c = size_t(central - zip.begin()) - 46;
+    put32(l + 22, claimed), put32(c + 24, claimed);
+    writeBytes(tmp / "big.ipa", zip);
+    std::string error;
+    EXPECT_EQ(ov::Reference::appFolder(tmp / "big.ipa", error), "");
+    EXPECT_EQ(error, "too large: " + name);
+    EXPECT_FALSE(ov::dirExists(dataDir() + "reference/orvanta.app"));
+    EXPECT_FALSE(ov::dirExists(dataDir() + "reference/orvanta.app.partial"));
+}
+
 TEST(ReferenceEntryNames, OnlyPlainRelativeNamesAreWritten) {
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
