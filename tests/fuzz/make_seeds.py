@@ -26,7 +26,8 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures"))
 import hostile  # noqa: E402
 
 CAPS = {"zip": 24 << 10, "inflate": 8 << 10, "plist": 16 << 10, "macho": 170 << 10,
-        "config": 8 << 10, "caf": 16 << 10, "image": 16 << 10, "save": 1 << 10, "savejson": 48 << 10}
+        "config": 8 << 10, "caf": 16 << 10, "image": 16 << 10, "save": 1 << 10, "savejson": 48 << 10,
+        "gamesave": 1 << 10}
 
 
 class Corpus:
@@ -152,6 +153,26 @@ def image_seeds():
     return seeds
 
 
+def game_save_seeds():
+    """Suspended runs the game's load rules accept, so the fuzzer starts from
+    restores that play on: in play, levelling up and dying, meteors in flight."""
+    identity = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]
+    seeds = {}
+    for name, stat in (("in_play", 1), ("level_up", 3), ("dying", 5)):
+        words = struct.pack("<6i", 120, 900, 800, 800, 10, 0) + struct.pack("<i", 1)
+        words += struct.pack("<I3f4f", stat, 0.0, 1.0, 0.0, 2.0, 0.98, 1.0, 0.98)
+        words += struct.pack("<32f", *(identity * 2))
+        words += struct.pack("<f4i", 40.0, 3, 3100, 12, 1)
+        words += struct.pack("<ifi", 2, 0.5, -1)
+        for k in range(8):
+            words += struct.pack("<2I12f", 1 if k < 3 else 5, k & 1, 3.0 - 0.5 * k, 0.02,
+                                 0.0, 2.1, 2.1, 0.0, 1.0, 0.0, 0.0, 0.1, 0.2, 0.2)
+        words += struct.pack("<if", 1, 12.0)
+        assert len(words) == 676
+        seeds[name + ".dat"] = words
+    return seeds
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("out")
@@ -193,6 +214,7 @@ def main():
         corpus.add_files("image", os.path.join(gen, "images"), skip=(".rgba",))
         corpus.add_files("save", os.path.join(gen, "saves"), skip=(".json",))
         corpus.add_files("savejson", os.path.join(gen, "saves"))
+        corpus.add_files("gamesave", os.path.join(gen, "saves"), skip=(".json",))
 
     for name, text in config_seeds().items():
         corpus.add("config", name, text.encode("utf-8"))
@@ -215,6 +237,9 @@ def main():
 
     for name, data in image_seeds().items():
         corpus.add("image", name, data)
+
+    for name, data in game_save_seeds().items():
+        corpus.add("gamesave", name, data)
 
     for name, count in corpus.counts.items():
         if count == 0:

@@ -13,7 +13,7 @@ SECONDS_EACH=${2:-20}
 PARALLEL=${3:-2}
 shift $(( $# < 3 ? $# : 3 ))
 EXTRA=("$@")
-read -r -a TARGETS <<<"${FUZZ_TARGETS:-zip inflate plist macho config caf image save savejson}"
+read -r -a TARGETS <<<"${FUZZ_TARGETS:-zip inflate plist macho config caf image save savejson gamesave}"
 WORK="$BUILD/fuzz/work"
 SEEDS="$BUILD/fuzz/seeds"
 [ -f "$SEEDS/stamp" ] || { echo "fuzz: no seed corpora in $SEEDS (build the ov_fuzz target)"; exit 1; }
