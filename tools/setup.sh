@@ -22,7 +22,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 git ca-certificates xz-utils curl
   libstb-dev nlohmann-json3-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0 mesa-utils
+  xvfb xauth xdotool libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0 mesa-utils
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   libxkbcommon-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev libwayland-dev
   wayland-protocols libdrm-dev libgbm-dev
