@@ -46,7 +46,7 @@ Sphere subdividedOnce(const std::vector<V3>& corners) {
             const V3 d = sub(corners[a], corners[b]);
             edge = std::min(edge, std::sqrt(dot(d, d)));
         }
-    auto near = [&](const V3& a, const V3& b) {
+    auto oneEdgeApart = [&](const V3& a, const V3& b) {
         const V3 d = sub(a, b);
         return std::fabs(std::sqrt(dot(d, d)) - edge) < 1e-3f;
     };
@@ -59,7 +59,7 @@ Sphere subdividedOnce(const std::vector<V3>& corners) {
     for (size_t a = 0; a < corners.size(); ++a)
         for (size_t b = a + 1; b < corners.size(); ++b)
             for (size_t c = b + 1; c < corners.size(); ++c) {
-                if (!near(corners[a], corners[b]) || !near(corners[b], corners[c]) || !near(corners[a], corners[c]))
+                if (!oneEdgeApart(corners[a], corners[b]) || !oneEdgeApart(corners[b], corners[c]) || !oneEdgeApart(corners[a], corners[c]))
                     continue;
                 V3 p = corners[a], q = corners[b], r = corners[c];
                 if (dot(cross(sub(q, p), sub(r, p)), p) < 0) std::swap(q, r);
