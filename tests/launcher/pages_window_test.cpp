@@ -90,13 +90,25 @@ TEST_F(PagesWindow, GalleryRunsDrawsAndNeverWritesTheConfiguration) {
     ov::paths_seam::resetForTests();
     ov::paths_seam::setPrefPathQuery([] { return ov::paths_seam::Answer{true, dir}; });
     ov::Config::get() = ov::Config{};
+    // The game look from the playable stand-in copy, and the fonts where the gallery looks for
+    // them: beside the program.
+    ov::Config::get().game.assets_dir = ovtest::fixtureDir() + "game_standin/plausible/orvanta.app";
+    const std::string fonts = ov::Paths::exeDir() + "fonts/";
+    ov::makeDirs(fonts);
+    for (const char* f : {"PoiretOne-Regular.ttf", "JosefinSans-Light.ttf"})
+        if (!ov::fileExists(fonts + f))
+            ovtest::writeBytes(fonts + f, ovtest::readBytes(ovtest::sourceDir() + "res/fonts/" + f));
     oui::gfx() = oui::Gfx{};
     oui::theme() = oui::Theme{};
     oui::ui() = oui::UI{};
     oui::input() = oui::Input{};
     oui::Image shot;
+    bool gameLook = false;
     const int code = ol::runGalleryWith(ol::Options{}, [&](int frame) {
-        if (frame == 3) oui::gfx().readCanvas(shot, 960, 640);
+        if (frame == 3) {
+            oui::gfx().readCanvas(shot, 960, 640);
+            gameLook = oui::theme().real && !oui::theme().fallback;
+        }
         return frame < 3;
     });
     ov::paths_seam::setPrefPathQuery(nullptr);
@@ -105,6 +117,7 @@ TEST_F(PagesWindow, GalleryRunsDrawsAndNeverWritesTheConfiguration) {
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(ov::fileExists(data.path() + "config.json"));
     ASSERT_EQ(shot.w, 960);
+    EXPECT_TRUE(gameLook);
     EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "gallery.png", shot));
     EXPECT_GT(brightIn(shot, 52, 178, 540, 290), 500);   // the rows
     EXPECT_GT(brightIn(shot, 616, 178, 292, 130), 100);  // the list
