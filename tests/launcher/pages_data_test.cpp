@@ -131,7 +131,6 @@ TEST(SaveFlowsInTheApp, PreviewOffersImportsThePreviewedBytesAndJsonGoesAtOnce) 
 
 TEST(SaveFlowsInTheApp, SaveEditsWaitWhileTheGameRuns) {
     PageDriver d;
-    ol::App& app = *d.app;
     const std::string file = d.data.path() + "friend.dat";
     ovtest::writeBytes(file, saveImage(3, 4));
     // The decision is the flow's own: a preview while the game runs shows the wait line.

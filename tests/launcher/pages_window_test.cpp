@@ -67,7 +67,9 @@ TEST_F(PagesWindow, EachTabInTheGameLook) {
                 app.header();
                 app.mainFrame();
                 oui::ui().endFrame();
-                if (f == 2) ASSERT_TRUE(oui::gfx().readCanvas(shot, 960, 640));
+                if (f == 2) {
+                    ASSERT_TRUE(oui::gfx().readCanvas(shot, 960, 640));
+                }
                 oui::gfx().present();
                 d.time += 1.0 / 60;
             }
