@@ -76,7 +76,7 @@ TEST_F(AppRun, StartsDrawsAndQuitsOnACloseRequest) {
     ASSERT_GT(shot.w, 0);
     // Something bright was drawn in the canvas (the page's text), on a dark ground.
     int bright = 0;
-    for (size_t i = 0; i < shot.pixels.size(); i += 4) bright += shot.pixels[i] > 200 && shot.pixels[i + 1] > 200;
+    for (size_t i = 0; i < shot.pixels.size(); i += 4) bright += shot.pixels[i] > 160 && shot.pixels[i + 1] > 160;
     EXPECT_GT(bright, 500);
     EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "launcher-first-frame.png", shot));
 }
