@@ -3,8 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include "App.h"
-#include "pages/display_lists.h"
-#include "pages/system_lists.h"
+#include "pages/pick_route.h"
 #include "support/paths.h"
 #include "ui/Input.h"
 #include "ui/OrvUI.h"
@@ -68,18 +67,16 @@ void App::mainFrame() {
     ui.tabBar("tabs", {40, 92, 880, 36}, titles, tab);
     if (tab != before) {
         if (tab == 1) {
-            const DisplayLists lists = buildDisplayLists(readSystemDisplays(), *cfg);
-            monitors = lists.monitors;
-            windowScales = lists.windowScales;
-            fullscreenModes = lists.fullscreenModes;
+            refreshDisplayLists();
             savedDisplay = cfg->display;
         } else if (tab == 2) {
-            audioDevices = audioDeviceNames();
+            refreshAudioDevices();
         } else if (tab == 5) {
             refreshShortcuts();
         } else if (tab == 6) {
             refreshSave();
         }
+        endCapture();
         capture.clear();
         restoreMode = false;
         if (ui.focusId.rfind("tabs#", 0) != 0) ui.focus("");
@@ -89,7 +86,11 @@ void App::mainFrame() {
         if (browser.frame(kPageRect)) {
             const Pick pick = browserPick;
             browserPick = Pick::None;
-            onPicked(pick, browser.result);
+            const PickRoute route = routePick(pick, browser.result);
+            if (route == PickRoute::CheckCopy || route == PickRoute::PreviewSave)
+                onPicked(pick, browser.result);
+            else
+                savePicked(pick, browser.result, true);  // a folder chosen in the browser
         }
         footer(false);
         return;

@@ -129,13 +129,8 @@ void App::overlays() {
         case Overlay::ImpSave: {
             const int a = ui.messageBox("impsave", "import this save?", importSaveText(importSave),
                                         {"import", "cancel"}, kWhite);
-            if (a == 0) {
-                if (ov::SaveStore::importFile(importSavePath, &error))
-                    toast("save imported (the previous one was backed up)", 4, false);
-                else
-                    toast("could not import: " + error, 6, true);
-                refreshSave();
-            }
+            // The previewed bytes are written, so the file cannot change between preview and import.
+            if (a == 0) acceptSaveImport();
             if (a >= 0) overlay = Overlay::None;
             break;
         }

@@ -6,11 +6,9 @@
 #include "import/dump_scan.h"
 #include "import/import.h"
 #include "pages/pick_route.h"
-#include "pages/support_info.h"
 #include "shell/clipboard.h"
 #include "shell/desktop_open.h"
 #include "shell/dialog_spec.h"
-#include "shell/game_log.h"
 #include "shell/import_outcome.h"
 #include "shell/path_text.h"
 #include "support/paths.h"
@@ -115,7 +113,8 @@ void App::onPicked(Pick pick, const std::string& path) {
             startScan(path);
             break;
         case PickRoute::PreviewSave: saveImportPreview(path); break;
-        default: break;  // the save flows route their own picks
+        case PickRoute::Nothing: break;
+        default: savePicked(pick, path, false); break;  // exports and save searches
     }
 }
 
@@ -124,18 +123,8 @@ void App::openFolder(const std::string& path) {
 }
 
 void App::copySupportInfo() {
-    SupportFacts facts;
-    gatherSystemFacts(facts);
-    facts.glInfo = oui::gfx().glInfo;
-    facts.assetsComplete = assetsComplete;
-    facts.saveValid = save.valid;
-    facts.backupCount = int(backups.size());
-    facts.dataDir = ov::Paths::dataDir();
-    facts.portable = ov::Paths::portable();
-    const std::string log = newestGameLog();
-    facts.hasGameLog = !log.empty();
-    gatherGameLog(facts, log);
-    const FooterToast t = copySupportText(buildSupportInfo(facts, *cfg, anonymizePath));
+    // Said "copied" only when the clipboard took the text.
+    const FooterToast t = copySupportText(supportInfo());
     toast(t);
     if (!t.error) oui::theme().sndConfirm();
 }

@@ -1,6 +1,5 @@
 // The wizard's last step: the big play button, or the tabs at the display settings.
 #include "App.h"
-#include "pages/display_lists.h"
 #include "ui/OrvUI.h"
 #include "ui/Theme.h"
 
@@ -21,10 +20,7 @@ void App::wizDone() {
     if (ui.button("done.settings", {360, 482, 240, 44}, "settings", "Open the launcher's tabs.") || ui.back()) {
         mode = 1;
         tab = 1;
-        const DisplayLists lists = buildDisplayLists(readSystemDisplays(), *cfg);
-        monitors = lists.monitors;
-        windowScales = lists.windowScales;
-        fullscreenModes = lists.fullscreenModes;
+        refreshDisplayLists();
     }
 }
 
