@@ -1,4 +1,4 @@
-// Raw deflate over stb_image's decoder, bounded and without zero-filling.
+// Raw deflate over stb_image's decoder, bounded by the caller's size and by the stream's reach.
 #include "support/inflate.h"
 
 #include <algorithm>
@@ -22,6 +22,11 @@ int64_t inflateRawPadded(const uint8_t* in, size_t length, uint8_t* out, size_t 
     if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || capacity > static_cast<size_t>(INT_MAX))
         return -1;
     if (!in) return -1;
+    // stb's decoder takes the reserved distance codes 30 and 31 as a distance of
+    // 0 and copies each output byte from itself, so a damaged stream would hand
+    // back whatever the buffer held before (a reused buffer's earlier file, or
+    // stale heap). Zeroed room makes such bytes zeros, whatever the capacity.
+    if (capacity) std::memset(out, 0, capacity);
     const int n = ov_inflate_raw(reinterpret_cast<char*>(out), static_cast<int>(capacity), in,
                                  static_cast<int>(length), static_cast<int>(length + kInflatePadding));
     if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
@@ -41,8 +46,8 @@ bool inflateRaw(const void* data, size_t length, std::vector<uint8_t>& out, size
     if (length) std::memcpy(in.get(), data, length);
     std::memset(in.get() + length, 0, kInflatePadding);
 
-    // Left uninitialised: the pages of a claim the stream never fills are
-    // never touched.
+    // The room is bounded by what the stream can reach, so zeroing it (see
+    // inflateRawPadded) costs no more than the decoding itself.
     std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[capacity ? capacity : 1]);
     if (!buf) return false;
     const int64_t n = inflateRawPadded(in.get(), length, buf.get(), capacity);

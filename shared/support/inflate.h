@@ -2,9 +2,8 @@
 // Raw deflate decoding (no zlib header, no trailer) over stb_image's zlib
 // decoder, for zip entries and the phone-optimised PNG variant. The input is
 // untrusted: the output is bounded by the caller's size and by what the input
-// can possibly expand to, its memory is never zero-filled first (untouched
-// pages cost nothing until data arrives), and a stream counts only when it
-// ends inside the input given.
+// can possibly expand to, and a stream counts only when it ends inside the
+// input given.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -173,7 +173,7 @@ bool ZipArchive::read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, 
         std::memset(scratch.data() + packed, 0, kInflatePadding);
         f.reset();
         // Room for the recorded size, or for what the stream can reach when
-        // that is less; pages the stream never fills are never touched.
+        // that is less.
         const size_t room = static_cast<size_t>(std::min<uint64_t>(entry.uncompressedSize, maxInflatedSize(packed)));
         if (!out.reserve(room ? room : 1)) return fail("too large: " + name);
         const int64_t n = inflateRawPadded(scratch.data(), packed, out.data(), room);
