@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include "App.h"
+#include "pages/capture.h"
 #include "pages/pick_route.h"
 #include "support/paths.h"
 #include "ui/Input.h"
@@ -64,6 +65,8 @@ void App::mainFrame() {
     oui::UI& ui = oui::ui();
     const bool boxInTheWay = overlay != Overlay::None || ui.modalOpen;
     const int before = tab;
+    // A pending capture owns the input: the key or button it waits for must not change tabs.
+    if (captureOwnsInput(captureState)) oui::input().tabPrev = oui::input().tabNext = false;
     ui.tabBar("tabs", {40, 92, 880, 36}, titles, tab);
     if (tab != before) {
         if (tab == 1) {

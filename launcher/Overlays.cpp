@@ -1,5 +1,6 @@
 // The modal message boxes: which one is open, its text and buttons, and what each answer does.
 #include "App.h"
+#include "pages/save_flows.h"
 #include "OverlayText.h"
 #include "import/import.h"
 #include "saves/save_store.h"
@@ -101,7 +102,10 @@ void App::overlays() {
             const int a = ui.messageBox("clear2", "really clear them?",
                                         "This is the second confirmation. Clear the high scores now?",
                                         {"clear high scores", "cancel"}, kRed);
-            if (a == 0) {
+            if (a == 0 && game.running()) {
+                // The box may have opened before the game started: it would write its save over the change.
+                toast(kSaveEditsWaitLine, 6, true);
+            } else if (a == 0) {
                 if (ov::SaveStore::clearHighScores(&error))
                     toast("high scores cleared (a backup was made)", 4, false);
                 else
@@ -116,7 +120,9 @@ void App::overlays() {
                                         "The game you left in the middle is removed; your high scores stay. A backup "
                                         "is made first.",
                                         {"discard", "cancel"}, kWhite);
-            if (a == 0) {
+            if (a == 0 && game.running()) {
+                toast(kSaveEditsWaitLine, 6, true);
+            } else if (a == 0) {
                 if (ov::SaveStore::discardSuspended(&error))
                     toast("suspended game discarded", 4, false);
                 else

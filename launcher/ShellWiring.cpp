@@ -8,7 +8,7 @@
 #include "pages/pick_route.h"
 #include "shell/clipboard.h"
 #include "shell/desktop_open.h"
-#include "shell/dialog_spec.h"
+#include "shell/dialog_options.h"
 #include "shell/import_outcome.h"
 #include "shell/path_text.h"
 #include "support/paths.h"

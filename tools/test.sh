@@ -36,6 +36,12 @@ linux_build() {
 linux_tests() {
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
 }
+# The launcher driven by real X pointer input through the wizard into the game: alone,
+# because its clicks wait on the launcher's own pace.
+linux_end_to_end() {
+  ORVANTA_E2E=1 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -R '^EndToEnd\.' \
+    --output-on-failure --timeout 300
+}
 # The sanitizer build runs the portable digest and CRC code (the Linux build
 # the CPU's SHA and carry-less multiply instructions where it has them), so
 # both paths are tested.
@@ -147,6 +153,7 @@ windows_tests() {
 
 stage linux-build linux_build
 stage linux-tests linux_tests
+stage linux-end-to-end linux_end_to_end
 stage asan-build asan_build
 stage asan-tests asan_tests
 stage tsan-build tsan_build

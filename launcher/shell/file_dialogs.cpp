@@ -22,22 +22,22 @@ namespace {
 
 std::atomic<FileDialogs::ShowFn> gShow{nullptr};
 
-void showWithSdl(const DialogSpec& spec, SDL_DialogFileCallback callback, void* userdata, SDL_Window* window) {
+void showWithSdl(const DialogOptions& opts, SDL_DialogFileCallback callback, void* userdata, SDL_Window* window) {
     // SDL copies the filters and the location before it returns.
     std::vector<SDL_DialogFileFilter> filters;
-    for (const auto& f : spec.filters) filters.push_back({f.first.c_str(), f.second.c_str()});
-    const char* location = spec.defaultLocation.empty() ? nullptr : spec.defaultLocation.c_str();
-    switch (spec.kind) {
-    case DialogSpec::Kind::OpenFile:
+    for (const auto& f : opts.filters) filters.push_back({f.first.c_str(), f.second.c_str()});
+    const char* location = opts.defaultLocation.empty() ? nullptr : opts.defaultLocation.c_str();
+    switch (opts.kind) {
+    case DialogOptions::Kind::OpenFile:
         SDL_ShowOpenFileDialog(callback, userdata, window, filters.data(), static_cast<int>(filters.size()),
                                location, false);
         break;
-    case DialogSpec::Kind::OpenFolder: SDL_ShowOpenFolderDialog(callback, userdata, window, location, false); break;
-    case DialogSpec::Kind::SaveFile:
+    case DialogOptions::Kind::OpenFolder: SDL_ShowOpenFolderDialog(callback, userdata, window, location, false); break;
+    case DialogOptions::Kind::SaveFile:
         SDL_ShowSaveFileDialog(callback, userdata, window, filters.data(), static_cast<int>(filters.size()),
                                location);
         break;
-    case DialogSpec::Kind::None: callback(userdata, nullptr, -1); break;
+    case DialogOptions::Kind::None: callback(userdata, nullptr, -1); break;
     }
 }
 
@@ -82,7 +82,7 @@ bool FileDialogs::open(Pick pick, const std::string& dumpSource, SDL_Window* win
     auto* holder = new std::shared_ptr<Request>(current_);
     ShowFn show = gShow.load();
     // No lock is held here: SDL may call back at once, inside this call.
-    (show ? show : showWithSdl)(dialogSpecFor(pick, dumpSource), onAnswer, holder, window);
+    (show ? show : showWithSdl)(dialogOptionsFor(pick, dumpSource), onAnswer, holder, window);
     return true;
 }
 

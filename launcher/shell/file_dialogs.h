@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/dialog_spec.h"
+#include "shell/dialog_options.h"
 #include "shell/pick.h"
 
 struct SDL_Window;
@@ -46,7 +46,7 @@ public:
     std::optional<DialogAnswer> take();
 
     // Test seam over SDL's three dialog calls; null restores them.
-    using ShowFn = void (*)(const DialogSpec& spec, SDL_DialogFileCallback callback, void* userdata,
+    using ShowFn = void (*)(const DialogOptions& opts, SDL_DialogFileCallback callback, void* userdata,
                             SDL_Window* window);
     static void setShowFnForTests(ShowFn fn);
 

@@ -1,6 +1,6 @@
 // The wizard's finding step: dialogs, the controller browser and the copies found nearby.
 #include "App.h"
-#include "shell/dialog_spec.h"
+#include "shell/dialog_options.h"
 #include "shell/path_text.h"
 #include "ui/OrvUI.h"
 #include "ui/Theme.h"

@@ -60,6 +60,9 @@ void click(const std::string& window, int x, int y) {
 }  // namespace
 
 TEST(EndToEnd, WizardImportPlayAndBackWithRealXInput) {
+    // Its clicks follow the launcher's own pace, so it runs alone (tools/test.sh sets
+    // ORVANTA_E2E for a stage of its own), never beside a parallel test run.
+    if (!getenv("ORVANTA_E2E")) GTEST_SKIP() << "runs alone with ORVANTA_E2E=1";
     if (!getenv("DISPLAY") || shell("command -v xdotool").empty()) GTEST_SKIP() << "needs X and xdotool";
     const fs::path built = ov::fsPath(ovtest::buildDir());
     const fs::path launcher = built / "launcher" / "OrvantaLauncher", game = built / "game" / "orvanta";
@@ -105,7 +108,12 @@ TEST(EndToEnd, WizardImportPlayAndBackWithRealXInput) {
         click(win, 480, 393);  // all set: "play"
         ok = waitFor([&] { return launcherLog(logs).find("launcher: started") != std::string::npos; }, 30);
         EXPECT_TRUE(ok) << launcherLog(logs);
-        const std::string pid = shell("xdotool search --sync --name '^Orvanta$' getwindowpid 2>/dev/null | head -1");
+        // Polled, never "--sync": that waits for ever when the game's window does not come.
+        std::string pid;
+        waitFor([&] {
+            pid = shell("xdotool search --name '^Orvanta$' getwindowpid 2>/dev/null | head -1");
+            return !pid.empty();
+        }, 30);
         EXPECT_FALSE(pid.empty());
         if (!pid.empty()) {
             SDL_Delay(3000);

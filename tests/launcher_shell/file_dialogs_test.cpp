@@ -26,15 +26,15 @@ using ol::Pick;
 using shelltest::waitUntil;
 
 struct Shown {
-    ol::DialogSpec spec;
+    ol::DialogOptions opts;
     SDL_DialogFileCallback callback;
     void* userdata;
 };
 std::vector<Shown> gShown;
 bool gFailAtOnce = false;
 
-void recordShow(const ol::DialogSpec& spec, SDL_DialogFileCallback callback, void* userdata, SDL_Window*) {
-    gShown.push_back({spec, callback, userdata});
+void recordShow(const ol::DialogOptions& opts, SDL_DialogFileCallback callback, void* userdata, SDL_Window*) {
+    gShown.push_back({opts, callback, userdata});
     if (gFailAtOnce) callback(userdata, nullptr, -1);  // SDL may answer inside the call
 }
 
@@ -65,7 +65,7 @@ TEST(ShellFileDialogs, AnswerKeepsThePickOfItsOwnRequest) {
     // answer must never be read as an export target.
     EXPECT_FALSE(dialogs.open(Pick::ExportDat, "", nullptr));
     ASSERT_EQ(gShown.size(), 1u);
-    EXPECT_EQ(gShown[0].spec.kind, ol::DialogSpec::Kind::OpenFile);
+    EXPECT_EQ(gShown[0].opts.kind, ol::DialogOptions::Kind::OpenFile);
     EXPECT_FALSE(dialogs.take().has_value());
 
     answerFromThread(gShown[0], {"/home/u/orvanta102.dat", "/ignored/second"});
@@ -79,7 +79,7 @@ TEST(ShellFileDialogs, AnswerKeepsThePickOfItsOwnRequest) {
 
     ASSERT_TRUE(dialogs.open(Pick::ExportDat, "", nullptr));
     ASSERT_EQ(gShown.size(), 2u);
-    EXPECT_EQ(gShown[1].spec.defaultLocation, "orvanta102.dat");
+    EXPECT_EQ(gShown[1].opts.defaultLocation, "orvanta102.dat");
     answerFromThread(gShown[1], {"/home/u/out.dat"});
     answer = dialogs.take();
     ASSERT_TRUE(answer.has_value());

@@ -1,16 +1,16 @@
 // The dialog each pick shows and the built-in browser that replaces it.
 #include <gtest/gtest.h>
 
-#include "shell/dialog_spec.h"
+#include "shell/dialog_options.h"
 #include "support/fileio.h"
 
 namespace {
 
-using K = ol::DialogSpec::Kind;
+using K = ol::DialogOptions::Kind;
 using ol::Pick;
 using Filters = std::vector<std::pair<std::string, std::string>>;
 
-TEST(ShellDialogSpec, TablePerPick) {
+TEST(ShellDialogOptions, TablePerPick) {
     const std::string dump = "/home/u/Downloads/orvanta.ipa";
     const std::string folder = ov::fromFsPath(ov::fsPath(dump).parent_path());
     struct Row {
@@ -30,19 +30,19 @@ TEST(ShellDialogSpec, TablePerPick) {
         {Pick::BackupFolder, K::OpenFolder, {}, ""},
     };
     for (const Row& r : rows) {
-        const ol::DialogSpec spec = ol::dialogSpecFor(r.pick, dump);
+        const ol::DialogOptions opts = ol::dialogOptionsFor(r.pick, dump);
         const int pick = static_cast<int>(r.pick);
-        EXPECT_EQ(spec.kind, r.kind) << pick;
-        EXPECT_EQ(spec.filters, r.filters) << pick;
-        EXPECT_EQ(spec.defaultLocation, r.location) << pick;
+        EXPECT_EQ(opts.kind, r.kind) << pick;
+        EXPECT_EQ(opts.filters, r.filters) << pick;
+        EXPECT_EQ(opts.defaultLocation, r.location) << pick;
     }
     EXPECT_EQ(folder, "/home/u/Downloads");
     // No copy imported yet: the system's default place.
-    EXPECT_EQ(ol::dialogSpecFor(Pick::CopyFile, "").defaultLocation, "");
-    EXPECT_EQ(ol::dialogSpecFor(Pick::CopyFolder, "orvanta.ipa").defaultLocation, "");
+    EXPECT_EQ(ol::dialogOptionsFor(Pick::CopyFile, "").defaultLocation, "");
+    EXPECT_EQ(ol::dialogOptionsFor(Pick::CopyFolder, "orvanta.ipa").defaultLocation, "");
 }
 
-TEST(ShellDialogSpec, BrowserFallbackPerPick) {
+TEST(ShellDialogOptions, BrowserFallbackPerPick) {
     const ol::BrowserRequest copy = ol::browserRequestFor(Pick::CopyFolder, "/d/orvanta.ipa");
     EXPECT_TRUE(copy.copyMode);
     EXPECT_EQ(copy.start, "/d");

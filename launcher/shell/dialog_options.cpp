@@ -1,5 +1,5 @@
 // The table of system dialogs per pick and their built-in fallbacks.
-#include "shell/dialog_spec.h"
+#include "shell/dialog_options.h"
 
 #include "support/fileio.h"
 
@@ -10,8 +10,8 @@ std::string dumpSourceFolder(const std::string& dumpSource) {
     return ov::fromFsPath(ov::fsPath(dumpSource).parent_path());
 }
 
-DialogSpec dialogSpecFor(Pick pick, const std::string& dumpSource) {
-    using K = DialogSpec::Kind;
+DialogOptions dialogOptionsFor(Pick pick, const std::string& dumpSource) {
+    using K = DialogOptions::Kind;
     switch (pick) {
     case Pick::CopyFile:
         return {K::OpenFile, {{"Orvanta (.ipa)", "ipa"}, {"All files", "*"}}, dumpSourceFolder(dumpSource)};

@@ -9,7 +9,7 @@
 
 namespace ol {
 
-struct DialogSpec {
+struct DialogOptions {
     enum class Kind { None, OpenFile, OpenFolder, SaveFile };
     Kind kind = Kind::None;
     std::vector<std::pair<std::string, std::string>> filters;  // (name, SDL pattern)
@@ -20,7 +20,7 @@ struct DialogSpec {
 // text when there is none.
 std::string dumpSourceFolder(const std::string& dumpSource);
 
-DialogSpec dialogSpecFor(Pick pick, const std::string& dumpSource);
+DialogOptions dialogOptionsFor(Pick pick, const std::string& dumpSource);
 
 // How the built-in browser opens in place of a failed dialog.
 struct BrowserRequest {
