@@ -88,6 +88,13 @@ protected:
         glLightfv(GL_LIGHT0, GL_POSITION, light);
         glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+        // Other tests in this program share the context: lights, glow and shine they
+        // left behind would wash the tints out.
+        glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+        for (int i = 1; i < 8; ++i) glDisable(GL_LIGHT0 + i);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
         glEnable(GL_NORMALIZE);
