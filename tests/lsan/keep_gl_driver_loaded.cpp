@@ -1,4 +1,5 @@
-// Leak checking in this test program (sanitizer builds only). The system's GL
+// Leak checking in the test programs that open GL windows (sanitizer builds
+// only; tests/CMakeLists.txt adds this file to them). The system's GL
 // driver and libdbus, which SDL loads, keep a few allocations until the process
 // ends; SDL_Quit unloads the GL driver, after which the leak checker can no
 // longer tell whose they are. The driver is therefore kept loaded from the
