@@ -33,6 +33,20 @@ int64_t inflateRawPadded(const uint8_t* in, size_t length, uint8_t* out, size_t 
     return n;
 }
 
+int64_t inflateRawInPlace(uint8_t* buffer, size_t inputOffset, size_t length, size_t capacity) {
+    if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || capacity > static_cast<size_t>(INT_MAX))
+        return -1;
+    if (!buffer) return -1;
+    // Zeroed as in inflateRawPadded, up to the input: a self-copy there reads
+    // this stream's own bytes, never an earlier file's.
+    const size_t clear = std::min(capacity, inputOffset);
+    if (clear) std::memset(buffer, 0, clear);
+    const int n = ov_inflate_raw(reinterpret_cast<char*>(buffer), static_cast<int>(capacity), buffer + inputOffset,
+                                 static_cast<int>(length), static_cast<int>(length + kInflatePadding));
+    if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
+    return n;
+}
+
 bool inflateRaw(const void* data, size_t length, std::vector<uint8_t>& out, size_t expectedSize) {
     if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || expectedSize > static_cast<size_t>(INT_MAX))
         return false;

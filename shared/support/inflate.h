@@ -29,6 +29,15 @@ uint64_t maxInflatedSize(uint64_t compressedLength);
 // `capacity` must fit the decoder's int. Thread-safe.
 int64_t inflateRawPadded(const uint8_t* in, size_t length, uint8_t* out, size_t capacity);
 
+// The same with the stream stored at the end of the room it decodes into: the
+// `length` bytes at buffer + inputOffset, followed by kInflatePadding zero
+// bytes, decode into buffer[0, capacity). The output may run over input the
+// decoder has already read, so one buffer of the decoded size (plus a margin)
+// holds both. Where the output overtakes input still unread (a stream that
+// packs its start far better than its end), the result is garbage and the
+// caller, who knows the checksum, decodes again with separate buffers.
+int64_t inflateRawInPlace(uint8_t* buffer, size_t inputOffset, size_t length, size_t capacity);
+
 // Decodes `length` bytes of raw deflate data at `data` into `out`.
 // `expectedSize` is the size the caller knows the data to have (a zip entry's
 // recorded size, a PNG's scanline bytes). The stream may decode to fewer bytes

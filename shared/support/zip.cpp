@@ -14,6 +14,13 @@
 namespace ov {
 namespace {
 
+// Space between a deflated entry's decoded end and its compressed bytes when
+// both share one buffer. The output overtakes unread input only where the
+// rest of a stream is larger than what it decodes to by more than this; a
+// deflate encoder's block is at most 5 bytes over its stored size, and within
+// a block 15-bit codes can lose a few KiB, so real archives stay far inside.
+constexpr size_t kInPlaceMargin = 64 * 1024;
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -163,25 +170,40 @@ bool ZipArchive::read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, 
     if (stored && entry.compressedSize != entry.uncompressedSize) return fail("CRC mismatch in " + name);
 
     const size_t packed = static_cast<size_t>(entry.compressedSize);
+    auto intact = [&] {
+        return out.size() == entry.uncompressedSize && crc32(out.data(), out.size(), 0) == entry.crc32;
+    };
     if (stored) {
         if (!out.reserve(packed)) return fail("too large: " + name);
         if (!readAt(f.get(), dataOffset, out.data(), packed)) return fail("read error in " + name);
         out.setSize(packed);
     } else {
-        if (!scratch.reserve(packed + kInflatePadding)) return fail("too large: " + name);
-        if (!readAt(f.get(), dataOffset, scratch.data(), packed)) return fail("read error in " + name);
-        std::memset(scratch.data() + packed, 0, kInflatePadding);
-        f.reset();
         // Room for the recorded size, or for what the stream can reach when
         // that is less.
         const size_t room = static_cast<size_t>(std::min<uint64_t>(entry.uncompressedSize, maxInflatedSize(packed)));
-        if (!out.reserve(room ? room : 1)) return fail("too large: " + name);
-        const int64_t n = inflateRawPadded(scratch.data(), packed, out.data(), room);
+        // The compressed bytes go at the end of the output's own room, so a
+        // worker holds one buffer of about the decoded size instead of two.
+        const size_t total = std::max(room + kInPlaceMargin, packed) + kInflatePadding;
+        const size_t at = total - packed - kInflatePadding;
+        if (!out.reserve(total)) return fail("too large: " + name);
+        if (!readAt(f.get(), dataOffset, out.data() + at, packed)) return fail("read error in " + name);
+        std::memset(out.data() + at + packed, 0, kInflatePadding);
+        int64_t n = inflateRawInPlace(out.data(), at, packed, room);
+        out.setSize(n < 0 ? 0 : static_cast<size_t>(n));
+        if (at < room && !intact()) {
+            // The output may have overtaken input still unread: decode again
+            // with the compressed bytes apart (rare; see kInPlaceMargin).
+            if (!scratch.reserve(packed + kInflatePadding)) return fail("too large: " + name);
+            if (!readAt(f.get(), dataOffset, scratch.data(), packed)) return fail("read error in " + name);
+            std::memset(scratch.data() + packed, 0, kInflatePadding);
+            n = inflateRawPadded(scratch.data(), packed, out.data(), room);
+            scratch.release();
+            out.setSize(n < 0 ? 0 : static_cast<size_t>(n));
+        }
+        f.reset();
         if (n < 0) return fail("inflate failed for " + name);
-        out.setSize(static_cast<size_t>(n));
     }
-    if (out.size() != entry.uncompressedSize || crc32(out.data(), out.size(), 0) != entry.crc32)
-        return fail("CRC mismatch in " + name);
+    if (!intact()) return fail("CRC mismatch in " + name);
     return true;
 }
 

@@ -71,14 +71,15 @@ public:
     // size or ends past its data), "CRC mismatch in " + name (also for a wrong
     // size, and for a stored entry whose two recorded sizes differ). After
     // any failure `out` is empty and its memory given back.
-    // Memory: the recorded compressed size (never more than the file holds)
-    // plus the uncompressed size, both at most maxEntryBytes; the output's
-    // pages are touched only as data arrives. One thread at a time per object.
+    // Memory: the larger of the two recorded sizes (never more than the file
+    // holds, at most maxEntryBytes) and a small margin; the compressed bytes
+    // share the output's buffer. One thread at a time per object.
     bool read(const Entry& entry, std::vector<uint8_t>& out) const;
 
     // The same for several threads at once: the failure text goes to `why`
-    // instead of `error`, and `scratch` holds the compressed bytes of a
-    // deflated entry, so a worker can reuse both buffers for entry after entry.
+    // instead of `error`, and a worker can reuse both buffers for entry after
+    // entry. `scratch` holds a deflated entry's compressed bytes only for the
+    // rare stream that cannot be decoded within one buffer.
     bool read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, std::string& why) const;
 
     // Of the given entries, those whose local header and data overlap another

@@ -362,7 +362,7 @@ TEST_P(ZipReadAll, EntriesMatchWhatPythonWrote) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, ZipReadAll,
                          ::testing::Values("stored", "deflated", "descriptor", "comment", "comment_65535",
                                            "count_too_low", "local_extra_differs", "damaged_deflate",
-                                           "crc_mismatch"));
+                                           "crc_mismatch", "expanding_tail"));
 
 struct ReadCase {
     const char* zip;
