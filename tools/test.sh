@@ -36,11 +36,19 @@ linux_build() {
 linux_tests() {
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
 }
-# The launcher driven by real X pointer input through the wizard into the game: alone,
-# because its clicks wait on the launcher's own pace.
+# The launcher driven by real X input through the wizard into the game, a remapping and
+# a test run: alone, because its clicks wait on the launcher's own pace. The test reads
+# the screen from Xvfb's frame buffer file.
+end_to_end_in_display() {
+  local fb; fb=$(mktemp -d)
+  ORVANTA_E2E=1 ORVANTA_E2E_FRAMEBUFFER="$fb/Xvfb_screen0" xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $fb" \
+    ctest --test-dir build -R '^EndToEnd\.' --output-on-failure --timeout 400
+  local rc=$?
+  rm -rf "$fb"
+  return $rc
+}
 linux_end_to_end() {
-  ORVANTA_E2E=1 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -R '^EndToEnd\.' \
-    --output-on-failure --timeout 300
+  end_to_end_in_display
 }
 # The sanitizer build runs the portable digest and CRC code (the Linux build
 # the CPU's SHA and carry-less multiply instructions where it has them), so
@@ -142,6 +150,17 @@ PY
   wineserver -k >/dev/null 2>&1
   return $rc
 }
+# The same road with OrvantaLauncher.exe and orvanta.exe under wine, in a prefix of its own.
+windows_end_to_end() {
+  local prefix; prefix=$(mktemp -d)
+  WINEDEBUG=-all WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 640x480x24" \
+    bash -c 'wineboot -i </dev/null >/dev/null 2>&1; wineserver -w'
+  WINEDEBUG=-all WINEPREFIX="$prefix" ORVANTA_E2E_WINE="$ROOT/build-win" end_to_end_in_display
+  local rc=$?
+  WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+  rm -rf "$prefix"
+  return $rc
+}
 windows_tests() {
   local prefix; prefix=$(mktemp -d)
   WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" RERUN_FILE="$LOGDIR/windows-reruns" xvfb-run -a -s "-screen 0 1280x1024x24" \
@@ -162,6 +181,7 @@ stage fuzz-build fuzz_build
 stage fuzz-run fuzz_run
 stage windows-build windows_build
 stage windows-tests windows_tests
+stage windows-end-to-end windows_end_to_end
 
 echo "==== all stages in $(( $(date +%s) - start_all )) s"
 if [ ${#stage_failed[@]} -gt 0 ]; then

@@ -1,19 +1,25 @@
 // The launcher as a real process in its own portable folder, driven by real X input
-// (xdotool): the whole wizard against the stand-in .ipa found next to it, the import, the
-// quick setup and "play", which starts the real game; the game is ended and the launcher
-// takes the run back. Linux under Xvfb only.
+// (xdotool) under Xvfb: the whole wizard against the stand-in .ipa found next to it, the
+// import, the quick setup and "play", which starts the real game; a tap on START there
+// makes the game write its save, which the launcher shows once the run is back. Then a
+// key of the keyboard page is remapped by a real key press, and the display test run
+// (the game in preview mode) is shown to press its pointer with that key. Once natively,
+// once as the .exe files under wine. What the screen shows is read from Xvfb's frame
+// buffer file, and saved under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <csignal>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
-#include <thread>
 
 #include <SDL3/SDL.h>
 
+#include "png_write.h"
 #include "support/fileio.h"
 #include "testkit.h"
 
@@ -32,6 +38,8 @@ std::string shell(const std::string& cmd) {
     return out;
 }
 
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
 // Every launcher log line so far.
 std::string launcherLog(const fs::path& logs) {
     std::string all;
@@ -39,6 +47,12 @@ std::string launcherLog(const fs::path& logs) {
     for (const auto& e : fs::directory_iterator(logs, ec))
         if (e.path().filename().string().rfind("launcher-", 0) == 0) all += ovtest::readText(e.path().string());
     return all;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
 }
 
 bool waitFor(const std::function<bool()>& done, double seconds) {
@@ -50,83 +64,293 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-// A real pointer click at canvas (x, y): the window is 960 x 640, so canvas and window
-// pixels agree. (Xvfb has no window manager: key presses do not reach a window reliably.)
-void click(const std::string& window, int x, int y) {
-    shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    SDL_Delay(600);
+// A top-level window found by its title; input goes to it through XTEST as a user's
+// would. Xvfb has no window manager, so the keyboard focus is given to it first.
+struct XWindow {
+    std::string id;
+
+    static XWindow find(const std::string& titlePattern, double seconds) {
+        XWindow w;
+        // Polled, never "--sync": that waits for ever when the window does not come.
+        waitFor([&] {
+            w.id = shell("xdotool search --name '" + titlePattern + "' 2>/dev/null | head -1");
+            return !w.id.empty();
+        }, seconds);
+        return w;
+    }
+    // Canvas and window pixels agree: both windows are 960 x 640.
+    void click(int x, int y, int settleMs = 800) const {
+        shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        SDL_Delay(settleMs);
+    }
+    void hover(int x, int y) const {
+        shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void key(const std::string& action, const std::string& name) const {
+        shell("xdotool windowfocus " + id + " 2>/dev/null; xdotool " + action + " " + name);
+    }
+};
+
+// The window's pixels from Xvfb's frame buffer file (XWD, 32 bits per pixel), as RGBA.
+oui::Image grab(const XWindow& w) {
+    oui::Image img;
+    const char* fb = getenv("ORVANTA_E2E_FRAMEBUFFER");
+    if (!fb || w.id.empty()) return img;
+    std::istringstream geo(shell("xdotool getwindowgeometry --shell " + w.id));
+    int x = 0, y = 0, width = 0, height = 0;
+    for (std::string line; std::getline(geo, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = line.substr(0, eq);
+        const int v = std::atoi(line.c_str() + eq + 1);
+        if (k == "X") x = v;
+        if (k == "Y") y = v;
+        if (k == "WIDTH") width = v;
+        if (k == "HEIGHT") height = v;
+    }
+    const std::vector<uint8_t> d = ovtest::readBytes(fb);
+    auto u32 = [&](size_t field) {
+        const size_t at = field * 4;
+        return at + 4 <= d.size() ? uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3]
+                                  : 0u;
+    };
+    const uint32_t headerSize = u32(0), screenW = u32(4), screenH = u32(5), lsbFirst = u32(7) == 0, bpp = u32(11),
+                   stride = u32(12), redMask = u32(14), colours = u32(19);
+    if (bpp != 32 || x < 0 || y < 0 || width <= 0 || height <= 0 || uint32_t(x + width) > screenW ||
+        uint32_t(y + height) > screenH)
+        return img;
+    const size_t base = size_t(headerSize) + size_t(colours) * 12;
+    if (base + size_t(stride) * screenH > d.size()) return img;
+    const int redShift = redMask == 0xFF0000 ? 16 : 0, blueShift = 16 - redShift;
+    img.w = width;
+    img.h = height;
+    img.pixels.resize(size_t(width) * height * 4);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const uint8_t* p = &d[base + size_t(y + row) * stride + size_t(x + col) * 4];
+            const uint32_t v = lsbFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                                        : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+            uint8_t* o = &img.pixels[(size_t(row) * width + col) * 4];
+            o[0] = uint8_t(v >> redShift);
+            o[1] = uint8_t(v >> 8);
+            o[2] = uint8_t(v >> blueShift);
+            o[3] = 255;
+        }
+    return img;
 }
 
-}  // namespace
+// Pixels in the rectangle that pass `is` (r, g, b).
+int countPixels(const oui::Image& img, int x0, int y0, int w, int h, const std::function<bool(int, int, int)>& is) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(img.h, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.w, x0 + w); ++x) {
+            const uint8_t* p = &img.pixels[(size_t(y) * img.w + x) * 4];
+            n += is(p[0], p[1], p[2]);
+        }
+    return n;
+}
 
-TEST(EndToEnd, WizardImportPlayAndBackWithRealXInput) {
-    // Its clicks follow the launcher's own pace, so it runs alone (tools/test.sh sets
-    // ORVANTA_E2E for a stage of its own), never beside a parallel test run.
-    if (!getenv("ORVANTA_E2E")) GTEST_SKIP() << "runs alone with ORVANTA_E2E=1";
+// The launcher's accent for a suspended game (pink): strong red, some blue, little green.
+bool pink(int r, int g, int b) { return r > 150 && g < 110 && b > 80; }
+
+// Bright pixels on a circle around the game window's centre, of 72 samples: the
+// pointer's ring there has a radius of 7 units while pressed and 10 when not, 2 pixels
+// each in a 960 x 640 window.
+int ringSamples(const oui::Image& img, double radius) {
+    int n = 0;
+    for (int k = 0; k < 72; ++k) {
+        const double a = k * M_PI / 36;
+        const int x = int(img.w / 2 + radius * std::cos(a)), y = int(img.h / 2 + radius * std::sin(a));
+        n += countPixels(img, x, y, 1, 1, [](int r, int g, int b) { return std::min({r, g, b}) > 150; });
+    }
+    return n;
+}
+
+// Native programs, or the .exe files under wine.
+struct Road {
+    std::string name;
+    fs::path launcher, game;  // as built
+    bool wine = false;
+
+    std::vector<std::string> command(const fs::path& exe) const {
+        std::vector<std::string> c;
+        if (wine) c.push_back("wine");
+        c.push_back(exe.string());
+        return c;
+    }
+    // Ends a program the way closing its window does: SIGTERM natively (SDL's quit
+    // request), a close message under wine (taskkill without /f).
+    void close(const std::string& program, const std::string& pid) const {
+        if (wine)
+            shell("wine taskkill /im " + program + ".exe >/dev/null 2>&1");
+        else if (!pid.empty())
+            kill(std::stoi(pid), SIGTERM);
+    }
+};
+
+void savePicture(const Road& road, const std::string& what, const oui::Image& img) {
+    if (img.w > 0) ltest::writePng(ltest::picturesDir() + "end-to-end-" + road.name + "-" + what + ".png", img);
+}
+
+void walkTheRoad(const Road& road) {
     if (!getenv("DISPLAY") || shell("command -v xdotool").empty()) GTEST_SKIP() << "needs X and xdotool";
-    const fs::path built = ov::fsPath(ovtest::buildDir());
-    const fs::path launcher = built / "launcher" / "OrvantaLauncher", game = built / "game" / "orvanta";
-    if (!fs::exists(launcher) || !fs::exists(game)) GTEST_SKIP() << "needs OrvantaLauncher and orvanta built";
+    if (!fs::exists(road.launcher) || !fs::exists(road.game)) GTEST_SKIP() << "needs the launcher and the game built";
+    const bool seeing = getenv("ORVANTA_E2E_FRAMEBUFFER") != nullptr;
     ovtest::TempDir dir;
     const fs::path here = ov::fsPath(dir.path());
-    fs::copy_file(launcher, here / "OrvantaLauncher");
-    fs::copy_file(game, here / "orvanta");
-    if (fs::exists(built / "launcher" / "fonts"))
-        fs::copy(built / "launcher" / "fonts", here / "fonts", fs::copy_options::recursive);
-    ASSERT_EQ(std::system(("python3 '" + ovtest::sourceDir() + "tools/make_standin_app.py' --game plausible --ipa '" +
-                           (here / "orvanta.ipa").string() + "' >/dev/null")
+    // The launcher's folder as a user unpacks it: both programs, their libraries, the fonts.
+    for (const fs::path& program : {road.launcher, road.game})
+        for (const auto& e : fs::directory_iterator(program.parent_path()))
+            if (e.path() == program || e.path().extension() == ".dll")
+                fs::copy_file(e.path(), here / e.path().filename(), fs::copy_options::skip_existing);
+    if (fs::exists(road.launcher.parent_path() / "fonts"))
+        fs::copy(road.launcher.parent_path() / "fonts", here / "fonts", fs::copy_options::recursive);
+    ASSERT_EQ(std::system(("python3 '" + ovtest::sourceDir() + "tools/make_standin_app.py' --game plausible --ipa " +
+                           quoted(here / "orvanta.ipa") + " >/dev/null")
                               .c_str()),
               0);
     SDL_setenv_unsafe("ASAN_OPTIONS", "detect_leaks=0", 1);
-    const std::string exe = (here / "OrvantaLauncher").string();
-    const char* argv[] = {exe.c_str(), "--portable", nullptr};
+    const std::vector<std::string> args = road.command(here / road.launcher.filename());
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back("--portable");
+    argv.push_back(nullptr);
     SDL_PropertiesID props = SDL_CreateProperties();
-    SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, (void*)argv);
+    SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, (void*)argv.data());
     SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDOUT_NUMBER, SDL_PROCESS_STDIO_NULL);
     SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER, SDL_PROCESS_STDIO_NULL);
     SDL_Process* proc = SDL_CreateProcessWithProperties(props);
     SDL_DestroyProperties(props);
     ASSERT_NE(proc, nullptr) << SDL_GetError();
-    const fs::path logs = here / "data" / "logs";
-    bool ok = waitFor([&] { return launcherLog(logs).find("launcher: first frame") != std::string::npos; }, 60);
-    const std::string win = shell("xdotool search --name 'Orvanta Launcher' | head -1");
-    EXPECT_TRUE(ok && !win.empty());
-    if (ok && !win.empty()) {
-        click(win, 810, 504);  // welcome: "next"
-        SDL_Delay(3000);       // the search finds the copy beside the launcher
-        click(win, 600, 264);  // its row
+    const fs::path logs = here / "data" / "logs", cfg = here / "data" / "config.json";
+    const fs::path save = here / "data" / "Documents" / "orvanta102.dat";
+    auto log = [&] { return launcherLog(logs); };
+    auto gameExits = [&](size_t n) {
+        return waitFor([&] { return count(log(), "launcher: game exited with code 0") >= n; }, 40);
+    };
+
+    [&] {
+        ASSERT_TRUE(waitFor([&] { return log().find("launcher: first frame") != std::string::npos; }, 90));
+        const XWindow win = XWindow::find("Orvanta Launcher", 20);
+        ASSERT_FALSE(win.id.empty());
+
+        // The wizard: welcome, the copy found beside the launcher, its check, the import.
+        savePicture(road, "1-welcome", grab(win));
+        win.click(810, 504);  // "next"
+        SDL_Delay(3000);      // the search finds the copy beside the launcher
+        savePicture(road, "2-find-your-copy", grab(win));
+        win.click(600, 264);  // its row, the first found
         SDL_Delay(3000);
-        // The stand-in's digests are not the known ones: "import anyway" (a no-op when verified).
-        click(win, 210, 504);
-        const fs::path cfg = here / "data" / "config.json";
-        ok = waitFor([&] { return ovtest::readText(cfg.string()).find("orvanta.ipa") != std::string::npos; }, 60);
-        EXPECT_TRUE(ok) << "the import was not recorded";
+        savePicture(road, "3-check-result", grab(win));
+        // The stand-in's digests are not the known ones: "import anyway".
+        win.click(210, 504);
+        ASSERT_TRUE(waitFor([&] { return ovtest::readText(cfg.string()).find("orvanta.ipa") != std::string::npos; }, 60))
+            << "the import was not recorded\n"
+            << log();
         EXPECT_TRUE(fs::exists(here / "data" / "assets" / "title.png"));
         SDL_Delay(1500);
-        click(win, 810, 504);  // quick setup: "next"
-        SDL_Delay(1000);
-        click(win, 480, 393);  // all set: "play"
-        ok = waitFor([&] { return launcherLog(logs).find("launcher: started") != std::string::npos; }, 30);
-        EXPECT_TRUE(ok) << launcherLog(logs);
-        // Polled, never "--sync": that waits for ever when the game's window does not come.
-        std::string pid;
-        waitFor([&] {
-            pid = shell("xdotool search --name '^Orvanta$' getwindowpid 2>/dev/null | head -1");
-            return !pid.empty();
-        }, 30);
-        EXPECT_FALSE(pid.empty());
-        if (!pid.empty()) {
-            SDL_Delay(3000);
-            kill(std::stoi(pid), SIGTERM);  // the game ends normally on a quit request
-            ok = waitFor(
-                [&] { return launcherLog(logs).find("launcher: game exited with code 0") != std::string::npos; }, 30);
-            EXPECT_TRUE(ok) << launcherLog(logs);
+        savePicture(road, "4-quick-setup", grab(win));
+        win.click(810, 504);  // "next"
+        savePicture(road, "5-all-set", grab(win));
+
+        // "play": the game starts; a tap on its START leaves the title, so the game
+        // writes its save when it is closed.
+        win.click(480, 393, 0);
+        ASSERT_TRUE(waitFor([&] { return log().find("launcher: started") != std::string::npos; }, 30)) << log();
+        XWindow game = XWindow::find("^Orvanta$", 40);
+        ASSERT_FALSE(game.id.empty()) << "the game's window did not come";
+        SDL_Delay(3000);
+        game.click(480, 522, 2000);  // START, at the bottom of the landscape title
+        savePicture(road, "6-game-playing", grab(game));
+        road.close("orvanta", shell("xdotool getwindowpid " + game.id + " 2>/dev/null"));
+        ASSERT_TRUE(gameExits(1)) << log();
+        EXPECT_TRUE(fs::exists(save)) << "the game wrote no save";
+        SDL_Delay(1500);
+        // Back home, the save's suspended game is offered, and the saves page shows it.
+        const oui::Image home = grab(win);
+        savePicture(road, "7-home-after-the-game", home);
+        if (seeing) {
+            EXPECT_GT(countPixels(home, 80, 430, 320, 22, pink), 40) << "no suspended game on the home page";
         }
+        win.click(786, 111);  // "data"
+        win.click(885, 165);  // page: saves
+        const oui::Image saves = grab(win);
+        savePicture(road, "8-saves-page", saves);
+        if (seeing) {
+            EXPECT_GT(countPixels(saves, 600, 225, 160, 20, pink), 20) << "the saves page shows no suspended game";
+        }
+
+        // Controls, keyboard page: "touch" is remapped from Space to T by a real key press.
+        win.click(415, 111);  // "controls"
+        win.click(885, 165);  // page: controller buttons
+        win.click(885, 165);  // page: keyboard
+        win.click(300, 210);  // "touch": waits for a key
+        win.key("key", "t");
+        EXPECT_TRUE(waitFor([&] { return ovtest::readText(cfg.string()).find("\"touch\": \"T\"") != std::string::npos; }, 5))
+            << ovtest::readText(cfg.string());
+        savePicture(road, "9-keyboard-remapped", grab(win));
+
+        // Display: "apply & test" starts the game in preview mode (6 s). Holding T presses
+        // the game's pointer: its ring at the centre shrinks.
+        win.click(178, 111);  // "display"
+        win.click(182, 508, 0);
+        game = XWindow::find("^Orvanta$", 40);
+        ASSERT_FALSE(game.id.empty()) << "the test run's window did not come";
+        SDL_Delay(800);
+        game.key("keydown", "t");
+        SDL_Delay(700);
+        const oui::Image pressed = grab(game);
+        game.key("keyup", "t");
+        SDL_Delay(700);
+        const oui::Image released = grab(game);
+        savePicture(road, "10-preview-pointer-pressed-by-t", pressed);
+        savePicture(road, "11-preview-pointer-released", released);
+        if (seeing) {
+            EXPECT_GT(ringSamples(pressed, 14), 40) << "T did not press the game's pointer";
+            EXPECT_LT(ringSamples(pressed, 20), 10);
+            EXPECT_GT(ringSamples(released, 20), 40);
+        }
+        // The run ends by itself; the launcher asks whether to keep the display settings.
+        ASSERT_TRUE(gameExits(2)) << log();
+        EXPECT_NE(log().find("--preview 6"), std::string::npos) << log();
+        SDL_Delay(1500);
+        const oui::Image keep = grab(win);
+        savePicture(road, "12-keep-these-settings", keep);
+        if (seeing) {
+            EXPECT_GT(countPixels(keep, 160, 216, 640, 8, pink), 200) << "no box asks to keep the settings";
+        }
+        win.click(406, 378);  // "keep"
+    }();
+
+    if (road.wine) {
+        shell("wine taskkill /im OrvantaLauncher.exe >/dev/null 2>&1");
+        if (!waitFor([&] { return SDL_WaitProcess(proc, false, nullptr); }, 20)) SDL_KillProcess(proc, true);
+    } else {
+        SDL_KillProcess(proc, false);
     }
-    SDL_KillProcess(proc, false);
     int code = -1;
     SDL_WaitProcess(proc, true, &code);
     SDL_DestroyProcess(proc);
     EXPECT_EQ(code, 0);
 }
+
+// Its clicks follow the launcher's own pace, so it runs alone (tools/test.sh sets
+// ORVANTA_E2E for a stage of its own), never beside a parallel test run.
+TEST(EndToEnd, WizardImportPlaySaveRemapAndPreviewWithRealXInput) {
+    if (!getenv("ORVANTA_E2E")) GTEST_SKIP() << "runs alone with ORVANTA_E2E=1";
+    if (getenv("ORVANTA_E2E_WINE")) GTEST_SKIP() << "the wine stage walks the .exe road";
+    const fs::path built = ov::fsPath(ovtest::buildDir());
+    walkTheRoad(Road{"linux", built / "launcher" / "OrvantaLauncher", built / "game" / "orvanta"});
+}
+
+// ORVANTA_E2E_WINE names the Windows build folder.
+TEST(EndToEnd, TheSameRoadUnderWine) {
+    const char* winBuild = getenv("ORVANTA_E2E_WINE");
+    if (!getenv("ORVANTA_E2E") || !winBuild) GTEST_SKIP() << "runs in the wine stage with ORVANTA_E2E_WINE set";
+    if (shell("command -v wine").empty()) GTEST_SKIP() << "needs wine";
+    const fs::path built = ov::fsPath(winBuild);
+    walkTheRoad(Road{"wine", built / "launcher" / "OrvantaLauncher.exe", built / "game" / "orvanta.exe", true});
+}
+
+}  // namespace
 #endif
