@@ -109,7 +109,9 @@ void Input::handle(const SDL_Event& e) {
         case SDL_EVENT_KEY_DOWN: {
             if (!deviceForced) device = Device::Keyboard;
             usingPointer = false;
-            keys.insert(e.key.key);
+            // Only fresh presses count as raw keys: a key held past the start of a
+            // capture would otherwise be captured by its own repeats.
+            if (!e.key.repeat) keys.insert(e.key.key);
             const int a = inputmap::actionForKey(e.key.key, e.key.mod);
             if (e.key.repeat) {
                 keyRepeat = true;

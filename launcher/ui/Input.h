@@ -34,7 +34,7 @@ public:
     bool pointerPressed = false;
     bool pointerReleased = false;
     float wheel = 0;
-    std::set<SDL_Keycode> keys;
+    std::set<SDL_Keycode> keys;  // pressed this frame, repeats left out
     std::vector<int> padButtons;
     std::string drop;
     Device device = Device::Keyboard;

@@ -46,6 +46,8 @@ PageDriver::~PageDriver() {
 void PageDriver::frame(Page page, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {
     oui::Input& in = oui::input();
     in.beginFrame();
+    for (const SDL_Event& e : events) in.handle(e);
+    events.clear();
     for (SDL_Keycode k : keys) in.keys.insert(k);
     keys.clear();
     for (oui::Action a : actions) in.flag(a) = true;

@@ -51,6 +51,8 @@ public:
     void act(Page page, const std::string& id, std::initializer_list<oui::Action> actions);
     // Raw keys pressed in the next frame (key codes), as the digest reports them.
     std::vector<SDL_Keycode> keys;
+    // SDL events the digest takes in the next frame, before the keys above.
+    std::vector<SDL_Event> events;
     // config.json as stored now, read into a fresh configuration.
     ov::Config stored() const;
     bool configExists() const;

@@ -97,6 +97,34 @@ TEST(ControlsPage, KeyCaptureStoresTheKeyAfterTheArmingDelayAndTimesOut) {
     EXPECT_EQ(app.cfg->input.keyboard.keys.at("zoom_in"), "=");
 }
 
+// The Return that started a capture is still held: the system's repeats of it are not a
+// key for the binding; the next fresh press is.
+TEST(ControlsPage, AHeldReturnIsNotCapturedByItsOwnRepeats) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.controlsPage = 2;
+    d.act(kControls, "c.key.tilt_left", {Action::confirm});
+    ASSERT_EQ(app.capture, "key:tilt_left");
+    auto press = [](SDL_Keycode k, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_EVENT_KEY_DOWN;
+        e.key.key = k;
+        e.key.down = true;
+        e.key.repeat = repeat;
+        return e;
+    };
+    for (int i = 0; i < 10; ++i) {
+        d.time += 0.05;
+        d.events = {press(SDLK_RETURN, true)};
+        d.frame(kControls);
+    }
+    EXPECT_EQ(app.capture, "key:tilt_left");
+    d.events = {press(SDLK_T, false)};
+    d.frame(kControls);
+    EXPECT_TRUE(app.capture.empty());
+    EXPECT_EQ(d.stored().input.keyboard.keys.at("tilt_left"), "T");
+}
+
 TEST(ControlsPage, ATabChangeDuringACaptureRestoresTheSteppedBinding) {
     PageDriver d;
     ol::App& app = *d.app;

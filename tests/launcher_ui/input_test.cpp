@@ -93,7 +93,7 @@ TEST(InputDigest, KeysRepeatsAndFamilies) {
         in.beginFrame();
         in.handle(key(k, SDL_KMOD_NONE, true));
         EXPECT_TRUE(fired(in).empty()) << k;
-        EXPECT_TRUE(in.keys.count(k));
+        EXPECT_FALSE(in.keys.count(k)) << "a repeat is no fresh key";
     }
     in.beginFrame();
     in.handle(key(SDLK_DOWN, SDL_KMOD_NONE, true));
