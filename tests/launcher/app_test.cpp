@@ -78,7 +78,7 @@ TEST_F(AppRun, StartsDrawsAndQuitsOnACloseRequest) {
     int bright = 0;
     for (size_t i = 0; i < shot.pixels.size(); i += 4) bright += shot.pixels[i] > 160 && shot.pixels[i + 1] > 160;
     EXPECT_GT(bright, 500);
-    EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "launcher-first-frame.png", shot));
+    EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "launcher-first-frame.png", shot));
 }
 
 TEST_F(AppRun, AnUnusableConfigIsNeverOverwritten) {

@@ -189,7 +189,7 @@ struct Road {
 };
 
 void savePicture(const Road& road, const std::string& what, const oui::Image& img) {
-    if (img.w > 0) ltest::writePng(ltest::picturesDir() + "end-to-end-" + road.name + "-" + what + ".png", img);
+    if (img.w > 0) uipictures::writePng(uipictures::picturesDir() + "end-to-end-" + road.name + "-" + what + ".png", img);
 }
 
 void walkTheRoad(const Road& road) {

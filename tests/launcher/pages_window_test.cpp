@@ -73,7 +73,7 @@ TEST_F(PagesWindow, EachTabInTheGameLook) {
                 oui::gfx().present();
                 d.time += 1.0 / 60;
             }
-            EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "tab-" + std::to_string(tab) + "-" + names[tab] + ".png",
+            EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "tab-" + std::to_string(tab) + "-" + names[tab] + ".png",
                                         shot));
             // Text in the page rectangle, and the tab bar lit.
             EXPECT_GT(brightIn(shot, 52, 148, 856, 380), 300) << names[tab];
@@ -120,7 +120,7 @@ TEST_F(PagesWindow, GalleryRunsDrawsAndNeverWritesTheConfiguration) {
     EXPECT_FALSE(ov::fileExists(data.path() + "config.json"));
     ASSERT_EQ(shot.w, 960);
     EXPECT_TRUE(gameLook);
-    EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "gallery.png", shot));
+    EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "gallery.png", shot));
     EXPECT_GT(brightIn(shot, 52, 178, 540, 290), 500);   // the rows
     EXPECT_GT(brightIn(shot, 616, 178, 292, 130), 100);  // the list
     EXPECT_EQ(oui::gfx().window, nullptr);               // shut down

@@ -58,7 +58,7 @@ TEST_F(ShellApp, WholeWizardWithTheRealImportAndAPictureOfEveryStep) {
     EXPECT_TRUE(oui::theme().real);  // the look was rebuilt from the imported pictures
     const char* names[] = {"welcome", "find", "checking", "result", "importing", "setup", "done"};
     for (const auto& [step, img] : shots)
-        EXPECT_TRUE(ltest::writePng(ltest::picturesDir() + "wizard-" + std::to_string(step) + "-" + names[step] + ".png",
+        EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "wizard-" + std::to_string(step) + "-" + names[step] + ".png",
                                     img));
     for (int step : {0, 1, 5, 6}) EXPECT_TRUE(shots.count(step)) << step;
 }

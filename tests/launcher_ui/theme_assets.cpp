@@ -25,7 +25,7 @@ std::string makeGameAssets(const ovtest::TempDir& dir, int titleW, int titleH) {
             const bool ink = x >= 110 && x < 238 && y >= 50 && y < 430 && ((y / 20) % 2 == 0);
             p[0] = p[1] = p[2] = ink ? 240 : 20;
         }
-    writePng(dir.path() + "title.png", title);
+    uipictures::writePng(dir.path() + "title.png", title);
     return dir.path();
 }
 

@@ -92,7 +92,7 @@ TEST_F(RealWindow, FallbackLookDrawsTextAndWidgets) {
     EXPECT_GT(bar.r, 180);
     EXPECT_LT(bar.g, 60);
     EXPECT_LT(at(img, 5, 5).r, 10);                      // outside the panel: black
-    EXPECT_TRUE(uitest::writePng(uitest::picturesDir() + "toolkit-fallback-look.png", img));
+    EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "toolkit-fallback-look.png", img));
 }
 
 TEST_F(RealWindow, GameThemeFromTheStandInCopy) {
@@ -104,7 +104,7 @@ TEST_F(RealWindow, GameThemeFromTheStandInCopy) {
     EXPECT_GT(brightIn(img, {60, 150, 300, 40}), 40);
     const Rgb bar = at(img, 61, 282);
     EXPECT_GT(bar.r, 180);
-    EXPECT_TRUE(uitest::writePng(uitest::picturesDir() + "toolkit-game-theme.png", img));
+    EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "toolkit-game-theme.png", img));
 }
 
 TEST_F(RealWindow, ClipsHoldAndAdditiveBlendingAdds) {

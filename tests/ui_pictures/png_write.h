@@ -4,9 +4,9 @@
 
 #include "ui/Gfx.h"
 
-namespace uitest {
+namespace uipictures {
 // Writes a top-down RGBA picture; makes the folder first. False when it cannot be written.
 bool writePng(const std::string& path, const oui::Image& img);
 // The folder for screenshots: OV_BUILD_DIR "/test-pictures/".
 std::string picturesDir();
-}  // namespace uitest
+}  // namespace uipictures

@@ -7,7 +7,7 @@
 #include "support/fileio.h"
 #include "testkit.h"
 
-namespace ltest {
+namespace uipictures {
 
 bool writePng(const std::string& path, const oui::Image& img) {
     const size_t slash = path.find_last_of('/');
@@ -23,4 +23,4 @@ bool writePng(const std::string& path, const oui::Image& img) {
 
 std::string picturesDir() { return ovtest::buildDir() + "test-pictures/"; }
 
-}  // namespace ltest
+}  // namespace uipictures
