@@ -87,7 +87,16 @@ void scanDir(const std::string& folder, int depth, ScanState& state) {
     }
 }
 
+namespace {
+void (*g_infoReadObserver)(const std::string&) = nullptr;
+}  // namespace
+
+namespace scan_seam {
+void setInfoReadObserver(void (*observer)(const std::string& path)) { g_infoReadObserver = observer; }
+}  // namespace scan_seam
+
 std::string peekBundleId(const std::string& path) {
+    if (g_infoReadObserver) g_infoReadObserver(path);
     std::unique_ptr<Source> source = makeSource(path);
     DumpStatus status = DumpStatus::NotFound;
     std::string error;

@@ -32,6 +32,12 @@ bool isLink(const std::filesystem::directory_entry& entry);
 // CFBundleIdentifier of a copy's Info.plist; empty when it cannot be read.
 std::string peekBundleId(const std::string& path);
 
+namespace scan_seam {
+// Called with the copy's path each time peekBundleId reads an Info.plist, so
+// tests can count the reads; null (the default) for none.
+void setInfoReadObserver(void (*observer)(const std::string& path));
+}  // namespace scan_seam
+
 // The places the searches look at beyond their arguments. The defaults ask the
 // system; tests give folders of their own so the real home is never searched.
 struct SearchPlaces {

@@ -49,6 +49,30 @@ TEST(AutoDetect, RememberedFirstThenEachRootRankedWithoutDuplicates) {
                                         "dl/sub/x.ipa"}));
 }
 
+// The roots overlap (the program folder, its parents, the current folder and
+// the user's folders reach the same copies): each copy's Info.plist is read
+// once in a search, however many roots reach it.
+TEST(AutoDetect, EachInfoPlistIsReadOncePerSearch) {
+    ovtest::TempDir tmp;
+    const std::string start = tmp / "p1/p2/a/b/";  // four levels up stay inside
+    putFile(mini(), start + "game1.ipa");
+    putFile(mini(), tmp / "p1/p2/a/game2.ipa");
+    putFile(ovtest::standinDir() + "search/mini-other.ipa", tmp / "p1/p2/a/other.ipa");
+    static std::vector<std::string> reads;
+    reads.clear();
+    ov::scan_seam::setInfoReadObserver([](const std::string& path) { reads.push_back(path); });
+    gCurrent = start;
+    gUserFolders = {tmp / "p1/p2/a", start, tmp / "p1/p2/a/b/../b"};
+    const std::vector<std::string> found = ov::autoDetectDumpsIn(start, start + "game1.ipa", testPlaces());
+    ov::scan_seam::setInfoReadObserver(nullptr);
+    EXPECT_EQ(relativeTo(found, tmp.path()), (std::vector<std::string>{"p1/p2/a/b/game1.ipa", "p1/p2/a/game2.ipa"}));
+    std::vector<std::string> keys;
+    for (const std::string& r : reads) keys.push_back(ov::candidateKey(r));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "an Info.plist was read twice";
+    EXPECT_EQ(keys.size(), 3u);  // the two copies of the game and the other app
+}
+
 TEST(AutoDetect, DepthBelowARootAndBelowItsMatchingChildren) {
     struct Case { const char* where; bool found; };
     const Case cases[] = {
