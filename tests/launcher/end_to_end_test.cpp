@@ -40,12 +40,12 @@ std::string shell(const std::string& cmd) {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-// Every launcher log line so far.
-std::string launcherLog(const fs::path& logs) {
+// Every log line so far of one writer ("launcher" or "game").
+std::string logOf(const fs::path& logs, const std::string& writer) {
     std::string all;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(logs, ec))
-        if (e.path().filename().string().rfind("launcher-", 0) == 0) all += ovtest::readText(e.path().string());
+        if (e.path().filename().string().rfind(writer + "-", 0) == 0) all += ovtest::readText(e.path().string());
     return all;
 }
 
@@ -224,7 +224,7 @@ void walkTheRoad(const Road& road) {
     ASSERT_NE(proc, nullptr) << SDL_GetError();
     const fs::path logs = here / "data" / "logs", cfg = here / "data" / "config.json";
     const fs::path save = here / "data" / "Documents" / "orvanta102.dat";
-    auto log = [&] { return launcherLog(logs); };
+    auto log = [&] { return logOf(logs, "launcher"); };
     auto gameExits = [&](size_t n) {
         return waitFor([&] { return count(log(), "launcher: game exited with code 0") >= n; }, 40);
     };
@@ -259,7 +259,10 @@ void walkTheRoad(const Road& road) {
         ASSERT_TRUE(waitFor([&] { return log().find("launcher: started") != std::string::npos; }, 30)) << log();
         XWindow game = XWindow::find("^Orvanta$", 40);
         ASSERT_FALSE(game.id.empty()) << "the game's window did not come";
-        SDL_Delay(3000);
+        // The title is up once the game says it became active (a slow start under wine
+        // on two cores takes seconds); a tap before that would be lost.
+        EXPECT_TRUE(waitFor([&] { return logOf(logs, "game").find("applicationDidBecomeActive") != std::string::npos; }, 40));
+        SDL_Delay(1500);
         game.click(480, 522, 2000);  // START, at the bottom of the landscape title
         savePicture(road, "6-game-playing", grab(game));
         road.close("orvanta", shell("xdotool getwindowpid " + game.id + " 2>/dev/null"));
@@ -298,11 +301,17 @@ void walkTheRoad(const Road& road) {
         ASSERT_FALSE(game.id.empty()) << "the test run's window did not come";
         SDL_Delay(800);
         game.key("keydown", "t");
-        SDL_Delay(700);
-        const oui::Image pressed = grab(game);
+        // Looked at until the ring shows (the first frames may take a while), then let go.
+        oui::Image pressed, released;
+        waitFor([&] {
+            pressed = grab(game);
+            return !seeing || ringSamples(pressed, 14) > 40;
+        }, 4);
         game.key("keyup", "t");
-        SDL_Delay(700);
-        const oui::Image released = grab(game);
+        waitFor([&] {
+            released = grab(game);
+            return !seeing || ringSamples(released, 20) > 40;
+        }, 2);
         savePicture(road, "10-preview-pointer-pressed-by-t", pressed);
         savePicture(road, "11-preview-pointer-released", released);
         if (seeing) {
