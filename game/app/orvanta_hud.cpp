@@ -1,6 +1,7 @@
 // The app delegate's HUD layout per screen rotation and the fixed OpenGL
 // state of a run.
 #include "game/app/orvanta.h"
+#include "game/data_tables.h"
 #include "game/gl.h"
 #include "game/texture2d.h"
 #include "ios/data_window.h"
@@ -9,13 +10,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr unsigned kLightAmbient0 = 0x17CF0;
-constexpr unsigned kLightDiffuse0 = 0x17CE0;
-constexpr unsigned kLightSpecular0 = 0x17CD0;
-constexpr unsigned kMatAmbient = 0x17CB0;
-constexpr unsigned kMatDiffuse = 0x17CC0;
-constexpr unsigned kMatSpecular = 0x17CA0;
-constexpr unsigned kMatShininess = 0x17C9C;
 
 void placeAt(float* out, const float* rot, float x, float y) {
     float t[16];
@@ -66,13 +60,13 @@ void orvanta::initDrawEnv() {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (const float* v = f32(kLightAmbient0)) glLightfv(GL_LIGHT0, GL_AMBIENT, v);
-    if (const float* v = f32(kLightDiffuse0)) glLightfv(GL_LIGHT0, GL_DIFFUSE, v);
-    if (const float* v = f32(kLightSpecular0)) glLightfv(GL_LIGHT0, GL_SPECULAR, v);
+    if (const float* v = f32(tables::kLightAmbient)) glLightfv(GL_LIGHT0, GL_AMBIENT, v);
+    if (const float* v = f32(tables::kLightDiffuse)) glLightfv(GL_LIGHT0, GL_DIFFUSE, v);
+    if (const float* v = f32(tables::kLightSpecular)) glLightfv(GL_LIGHT0, GL_SPECULAR, v);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
     gles1::Enable(GL_LIGHT0);
-    if (const float* v = f32(kMatDiffuse)) glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, v);
-    if (const float* v = f32(kMatAmbient)) glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, v);
-    if (const float* v = f32(kMatSpecular)) glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, v);
-    if (const float* v = f32(kMatShininess)) glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, *v);
+    if (const float* v = f32(tables::kMatDiffuse)) glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, v);
+    if (const float* v = f32(tables::kMatAmbient)) glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, v);
+    if (const float* v = f32(tables::kMatSpecular)) glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, v);
+    if (const float* v = f32(tables::kMatShininess)) glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, *v);
 }

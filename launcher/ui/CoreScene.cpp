@@ -15,15 +15,6 @@ namespace scene {
 
 namespace {
 
-// Where the game keeps its light and material colours.
-constexpr unsigned kLightAmbient0 = 0x17CF0;
-constexpr unsigned kLightDiffuse0 = 0x17CE0;
-constexpr unsigned kLightSpecular0 = 0x17CD0;
-constexpr unsigned kMatAmbient = 0x17CB0;
-constexpr unsigned kMatDiffuse = 0x17CC0;
-constexpr unsigned kMatSpecular = 0x17CA0;
-constexpr unsigned kMatShininess = 0x17C9C;
-
 constexpr float kBaseSpeed = 0.55f;
 
 void* sdlLookup(const char* name) { return reinterpret_cast<void*>(SDL_GL_GetProcAddress(name)); }
@@ -227,19 +218,19 @@ void CoreScene::render(int x, int y, int w, int h, float visibility) {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     using tables::f32;
-    if (const float* v = f32(kLightAmbient0)) glLightfv(GL_LIGHT0, GL_AMBIENT, v);
-    if (const float* v = f32(kLightDiffuse0)) glLightfv(GL_LIGHT0, GL_DIFFUSE, v);
-    if (const float* v = f32(kLightSpecular0)) glLightfv(GL_LIGHT0, GL_SPECULAR, v);
+    if (const float* v = f32(tables::kLightAmbient)) glLightfv(GL_LIGHT0, GL_AMBIENT, v);
+    if (const float* v = f32(tables::kLightDiffuse)) glLightfv(GL_LIGHT0, GL_DIFFUSE, v);
+    if (const float* v = f32(tables::kLightSpecular)) glLightfv(GL_LIGHT0, GL_SPECULAR, v);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const float lightPos[4] = {0.1f, 0.1f, 1.0f, 0.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
     glEnable(GL_LIGHT0);
     for (int i = 1; i < 8; ++i) glDisable(GLenum(GL_LIGHT0 + i));
-    if (const float* v = f32(kMatDiffuse)) glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, v);
-    if (const float* v = f32(kMatAmbient)) glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, v);
-    if (const float* v = f32(kMatSpecular)) glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, v);
-    if (const float* v = f32(kMatShininess)) glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, *v);
+    if (const float* v = f32(tables::kMatDiffuse)) glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, v);
+    if (const float* v = f32(tables::kMatAmbient)) glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, v);
+    if (const float* v = f32(tables::kMatSpecular)) glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, v);
+    if (const float* v = f32(tables::kMatShininess)) glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, *v);
     const float emission[4] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
     const double aspect = double(w) / double(h);
