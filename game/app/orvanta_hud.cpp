@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 void placeAt(float* out, const float* rot, float x, float y) {
     float t[16];
     MTXTrans(t, x, y, 0);

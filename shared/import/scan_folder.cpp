@@ -49,7 +49,7 @@ void scanDir(const std::string& folder, int depth, ScanState& state) {
     if (++state.visited > kScanVisitCap) return;
     const fs::path root = fsPath(folder);
     if (extOf(folder) == ".app" && fileExists(fromFsPath(root / "Info.plist"))) {
-        state.found.push_back(Candidate{folder, false, 0});
+        state.found.push_back(Candidate{folder, false, 0, {}});
         return;  // an app folder is never searched inside
     }
 
@@ -72,9 +72,9 @@ void scanDir(const std::string& folder, int depth, ScanState& state) {
         const std::string ext = extOf(path);
         if (fs::is_regular_file(ls)) {
             if (ext == ".ipa") {
-                if (ipaLooksValid(path)) state.found.push_back(Candidate{path, true, 0});
+                if (ipaLooksValid(path)) state.found.push_back(Candidate{path, true, 0, {}});
             } else if (isArchiveExt(ext)) {
-                if (ext == ".zip" && ipaLooksValid(path)) state.found.push_back(Candidate{path, true, 0});
+                if (ext == ".zip" && ipaLooksValid(path)) state.found.push_back(Candidate{path, true, 0, {}});
                 else state.archives.push_back(nameOf(path));
             }
         } else if (fs::is_directory(ls)) {

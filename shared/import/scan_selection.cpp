@@ -24,7 +24,7 @@ ScanResult outcome(DumpStatus status, std::string message) {
 
 ScanResult single(const std::string& path, bool isIpa) {
     ScanResult r;
-    r.candidates.push_back(Candidate{path, isIpa, 0});
+    r.candidates.push_back(Candidate{path, isIpa, 0, {}});
     return r;
 }
 

@@ -71,7 +71,9 @@ TEST_F(OverlayApp, BackAnswersTheLastButtonOfEveryBox) {
         } else {
             EXPECT_NE(app.cfg->display.window_scale, 4);
         }
-        if (row.box == O::CfgErr) EXPECT_TRUE(app.toastText.empty());  // nothing was reset
+        if (row.box == O::CfgErr) {
+            EXPECT_TRUE(app.toastText.empty());  // nothing was reset
+        }
         if (row.box == O::Notice) {
             EXPECT_TRUE(app.cfg->enhancements.photosensitivity_notice_shown);
             EXPECT_FALSE(app.cfg->enhancements.reduce_flashing);
@@ -205,10 +207,16 @@ TEST_F(OverlayApp, ExitTableCrashLinesAndAFailedWait) {
         if (row.box == O::Crash) {
             EXPECT_EQ(app.crashLog.size(), 40u);
             EXPECT_EQ(app.crashWaitFailed, row.waitFails);
-            if (!row.waitFails) EXPECT_EQ(app.crashCode, row.code);
+            if (!row.waitFails) {
+                EXPECT_EQ(app.crashCode, row.code);
+            }
         }
-        if (row.code == 2) EXPECT_EQ(app.toastText, "the game could not find its files: please import your copy again");
-        if (row.box == O::Keep) EXPECT_NEAR(app.keepDeadline - app.now, 15, 0.2);
+        if (row.code == 2) {
+            EXPECT_EQ(app.toastText, "the game could not find its files: please import your copy again");
+        }
+        if (row.box == O::Keep) {
+            EXPECT_NEAR(app.keepDeadline - app.now, 15, 0.2);
+        }
     }
     ol::GameProcess::setOpsForTests({});
 }

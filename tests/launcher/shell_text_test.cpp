@@ -121,8 +121,9 @@ TEST(OverlayText, CanonicalPathsFollowLinksAndDots) {
     const std::string data = ol::canonicalPath(dir.path() + "data");
     EXPECT_TRUE(ol::strictlyInside(ol::canonicalPath(dir.path() + "data/./assets"), data));
     EXPECT_FALSE(ol::strictlyInside(ol::canonicalPath(dir.path() + "data/assets/.."), data));
-    if (!ec)  // a link inside the data folder that leads out of it is outside
+    if (!ec) {  // a link inside the data folder that leads out of it is outside
         EXPECT_FALSE(ol::strictlyInside(ol::canonicalPath(dir.path() + "data/link"), data));
+    }
 }
 
 namespace {

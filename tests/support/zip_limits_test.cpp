@@ -138,7 +138,9 @@ TEST(ZipLimits, AStoredEntryWhoseTwoSizesDifferIsRefusedBeforeAnyAllocation) {
     EXPECT_FALSE(z.read(z.entries.at(0), out));
     EXPECT_EQ(z.error, "CRC mismatch in big.bin");
     EXPECT_TRUE(out.empty());
-    if (before) EXPECT_LT(peakResident() - before, uint64_t(64) << 20);
+    if (before) {
+        EXPECT_LT(peakResident() - before, uint64_t(64) << 20);
+    }
 }
 
 TEST(ZipLimits, EntriesAboveTheReadersLimitAreRefusedUnread) {
