@@ -173,6 +173,7 @@ bool ZipArchive::read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, 
     auto intact = [&] {
         return out.size() == entry.uncompressedSize && crc32(out.data(), out.size(), 0) == entry.crc32;
     };
+    bool verified = false;  // intact() already said so
     if (stored) {
         if (!out.reserve(packed)) return fail("too large: " + name);
         if (!readAt(f.get(), dataOffset, out.data(), packed)) return fail("read error in " + name);
@@ -190,7 +191,8 @@ bool ZipArchive::read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, 
         std::memset(out.data() + at + packed, 0, kInflatePadding);
         int64_t n = inflateRawInPlace(out.data(), at, packed, room);
         out.setSize(n < 0 ? 0 : static_cast<size_t>(n));
-        if (at < room && !intact()) {
+        if (at < room) verified = intact();
+        if (at < room && !verified) {
             // The output may have overtaken input still unread: decode again
             // with the compressed bytes apart (rare; see kInPlaceMargin).
             if (!scratch.reserve(packed + kInflatePadding)) return fail("too large: " + name);
@@ -203,7 +205,7 @@ bool ZipArchive::read(const Entry& entry, ByteBuffer& out, ByteBuffer& scratch, 
         f.reset();
         if (n < 0) return fail("inflate failed for " + name);
     }
-    if (!intact()) return fail("CRC mismatch in " + name);
+    if (!verified && !intact()) return fail("CRC mismatch in " + name);
     return true;
 }
 
