@@ -18,6 +18,7 @@ namespace ol {
 
 App::App() : cfg(&ov::Config::get()) {
     clock = [] { return double(SDL_GetTicks()) / 1000.0; };
+    windowFlags = [] { return oui::gfx().window ? SDL_GetWindowFlags(oui::gfx().window) : SDL_WindowFlags(0); };
 }
 
 // The worker and the search wait for their threads in their own destructors; a game
@@ -117,8 +118,14 @@ bool App::frame() {
     const double step = std::clamp(now - previous, 0.0, 0.1);
     oui::audio::update(now);
     pollGame();
-    const bool frozen = !(SDL_GetWindowFlags(oui::gfx().window) & SDL_WINDOW_INPUT_FOCUS) ||
-                        (cfg->launcher.static_background && now > 0.5);
+    const SDL_WindowFlags flags = windowFlags();
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        // Nothing is seen, and the swap need not wait for a window that is not shown.
+        SDL_WaitEventTimeout(nullptr, 50);
+        if (afterFrame) afterFrame(*this);
+        return true;
+    }
+    const bool frozen = !(flags & SDL_WINDOW_INPUT_FOCUS) || (cfg->launcher.static_background && now > 0.5);
     oui::background().update(now, step, frozen);
     if (in.pointerPressed && in.usingPointer) oui::background().click(in.pointerX, in.pointerY);
 

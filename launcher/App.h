@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL3/SDL_video.h>
+
 #include "Options.h"
 #include "import/dump_check.h"
 #include "import/import.h"
@@ -208,11 +210,16 @@ public:
     // Test seams: a clock in seconds (SDL's ticks by default) and a call after every presented
     // frame (a test may end the loop from it, by setting quit or pushing a quit event).
     std::function<double()> clock;
+    // The window's state (SDL's flags of the launcher window by default): tests stand in
+    // for a minimised window, which Xvfb without a window manager never gives.
+    std::function<SDL_WindowFlags()> windowFlags;
     std::function<void(App&)> afterFrame;
     // Called with the finished canvas just before the buffer swap (screenshots in tests).
     std::function<void(App&)> beforePresent;
 
     // One frame of the loop; false when the loop must end before drawing (quit requested).
+    // A minimised or hidden window draws nothing: the frame waits up to 50 ms for an event
+    // instead, so a game started with "on_play" "minimize" has the machine to itself.
     bool frame();
 
 private:

@@ -2,6 +2,7 @@
 // geometry saved on exit, an unusable config.json left alone; screenshots of the first page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <SDL3/SDL.h>
@@ -113,4 +114,24 @@ TEST_F(AppRun, FramesRunOnTheInjectedClock) {
     ASSERT_EQ(app.run(ol::Options{}), 0);
     EXPECT_EQ(nows, (std::vector<double>{0, 0.25, 0.5}));
     EXPECT_DOUBLE_EQ(app.lastTime, 0.5);
+}
+
+// While the window is minimised (the default while a game runs) nothing is drawn or
+// presented; the loop still runs on, and drawing resumes once the window is back.
+TEST_F(AppRun, AMinimisedWindowDrawsNothingButTheLoopGoesOn) {
+    ol::App app;
+    int frames = 0, presents = 0;
+    std::vector<double> nows;
+    app.windowFlags = [&] {
+        return (frames >= 2 && frames < 6) ? SDL_WindowFlags(SDL_WINDOW_MINIMIZED) : SDL_WindowFlags(0);
+    };
+    app.beforePresent = [&](ol::App&) { ++presents; };
+    app.afterFrame = [&](ol::App& a) {
+        nows.push_back(a.now);
+        if (++frames == 8) a.quit = true;
+    };
+    ASSERT_EQ(app.run(ol::Options{}), 0);
+    EXPECT_EQ(frames, 8);
+    EXPECT_EQ(presents, 4);  // frames 0, 1, 6 and 7
+    EXPECT_TRUE(std::is_sorted(nows.begin(), nows.end()));
 }
