@@ -18,33 +18,35 @@ uint64_t maxInflatedSize(uint64_t compressedLength) {
     return compressedLength * kPerByte + kSlack;
 }
 
-int64_t inflateRawPadded(const uint8_t* in, size_t length, uint8_t* out, size_t capacity) {
+namespace {
+
+// Decodes into out[0, capacity) after zeroing its first `zeroed` bytes. stb's
+// decoder takes the reserved distance codes 30 and 31 as a distance of 0 and
+// copies each output byte from itself, so a damaged stream would hand back
+// whatever the buffer held before (a reused buffer's earlier file, or stale
+// heap); zeroed room makes such bytes zeros, whatever the capacity.
+int64_t decode(const uint8_t* in, size_t length, uint8_t* out, size_t capacity, size_t zeroed) {
     if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || capacity > static_cast<size_t>(INT_MAX))
         return -1;
     if (!in) return -1;
-    // stb's decoder takes the reserved distance codes 30 and 31 as a distance of
-    // 0 and copies each output byte from itself, so a damaged stream would hand
-    // back whatever the buffer held before (a reused buffer's earlier file, or
-    // stale heap). Zeroed room makes such bytes zeros, whatever the capacity.
-    if (capacity) std::memset(out, 0, capacity);
+    if (zeroed) std::memset(out, 0, zeroed);
     const int n = ov_inflate_raw(reinterpret_cast<char*>(out), static_cast<int>(capacity), in,
                                  static_cast<int>(length), static_cast<int>(length + kInflatePadding));
     if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
     return n;
 }
 
+}  // namespace
+
+int64_t inflateRawPadded(const uint8_t* in, size_t length, uint8_t* out, size_t capacity) {
+    return decode(in, length, out, capacity, capacity);
+}
+
 int64_t inflateRawInPlace(uint8_t* buffer, size_t inputOffset, size_t length, size_t capacity) {
-    if (length > static_cast<size_t>(INT_MAX) - kInflatePadding || capacity > static_cast<size_t>(INT_MAX))
-        return -1;
+    // Zeroed only up to the input: a self-copy beyond reads this stream's own
+    // bytes, never an earlier file's.
     if (!buffer) return -1;
-    // Zeroed as in inflateRawPadded, up to the input: a self-copy there reads
-    // this stream's own bytes, never an earlier file's.
-    const size_t clear = std::min(capacity, inputOffset);
-    if (clear) std::memset(buffer, 0, clear);
-    const int n = ov_inflate_raw(reinterpret_cast<char*>(buffer), static_cast<int>(capacity), buffer + inputOffset,
-                                 static_cast<int>(length), static_cast<int>(length + kInflatePadding));
-    if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
-    return n;
+    return decode(buffer + inputOffset, length, buffer, capacity, std::min(capacity, inputOffset));
 }
 
 bool inflateRaw(const void* data, size_t length, std::vector<uint8_t>& out, size_t expectedSize) {

@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <csignal>
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,9 +83,6 @@ struct XWindow {
     void click(int x, int y, int settleMs = 800) const {
         shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
         SDL_Delay(settleMs);
-    }
-    void hover(int x, int y) const {
-        shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
     }
     void key(const std::string& action, const std::string& name) const {
         shell("xdotool windowfocus " + id + " 2>/dev/null; xdotool " + action + " " + name);
@@ -161,7 +159,9 @@ int ringSamples(const oui::Image& img, double radius) {
     for (int k = 0; k < 72; ++k) {
         const double a = k * M_PI / 36;
         const int x = int(img.w / 2 + radius * std::cos(a)), y = int(img.h / 2 + radius * std::sin(a));
-        n += countPixels(img, x, y, 1, 1, [](int r, int g, int b) { return std::min({r, g, b}) > 150; });
+        if (x < 0 || y < 0 || x >= img.w || y >= img.h) continue;
+        const uint8_t* p = &img.pixels[(size_t(y) * img.w + x) * 4];
+        n += std::min({p[0], p[1], p[2]}) > 150;
     }
     return n;
 }
@@ -190,6 +190,13 @@ struct Road {
 
 void savePicture(const Road& road, const std::string& what, const oui::Image& img) {
     if (img.w > 0) uipictures::writePng(uipictures::picturesDir() + "end-to-end-" + road.name + "-" + what + ".png", img);
+}
+
+// What the window shows now, kept for a person to look at.
+oui::Image look(const Road& road, const XWindow& w, const std::string& what) {
+    oui::Image img = grab(w);
+    savePicture(road, what, img);
+    return img;
 }
 
 void walkTheRoad(const Road& road) {
@@ -235,13 +242,13 @@ void walkTheRoad(const Road& road) {
         ASSERT_FALSE(win.id.empty());
 
         // The wizard: welcome, the copy found beside the launcher, its check, the import.
-        savePicture(road, "1-welcome", grab(win));
+        look(road, win, "1-welcome");
         win.click(810, 504);  // "next"
         SDL_Delay(3000);      // the search finds the copy beside the launcher
-        savePicture(road, "2-find-your-copy", grab(win));
+        look(road, win, "2-find-your-copy");
         win.click(600, 264);  // its row, the first found
         SDL_Delay(3000);
-        savePicture(road, "3-check-result", grab(win));
+        look(road, win, "3-check-result");
         // The stand-in's digests are not the known ones: "import anyway".
         win.click(210, 504);
         ASSERT_TRUE(waitFor([&] { return ovtest::readText(cfg.string()).find("orvanta.ipa") != std::string::npos; }, 60))
@@ -249,9 +256,9 @@ void walkTheRoad(const Road& road) {
             << log();
         EXPECT_TRUE(fs::exists(here / "data" / "assets" / "title.png"));
         SDL_Delay(1500);
-        savePicture(road, "4-quick-setup", grab(win));
+        look(road, win, "4-quick-setup");
         win.click(810, 504);  // "next"
-        savePicture(road, "5-all-set", grab(win));
+        look(road, win, "5-all-set");
 
         // "play": the game starts; a tap on its START leaves the title, so the game
         // writes its save when it is closed.
@@ -264,21 +271,19 @@ void walkTheRoad(const Road& road) {
         EXPECT_TRUE(waitFor([&] { return logOf(logs, "game").find("applicationDidBecomeActive") != std::string::npos; }, 40));
         SDL_Delay(1500);
         game.click(480, 522, 2000);  // START, at the bottom of the landscape title
-        savePicture(road, "6-game-playing", grab(game));
+        look(road, game, "6-game-playing");
         road.close("orvanta", shell("xdotool getwindowpid " + game.id + " 2>/dev/null"));
         ASSERT_TRUE(gameExits(1)) << log();
         EXPECT_TRUE(fs::exists(save)) << "the game wrote no save";
         SDL_Delay(1500);
         // Back home, the save's suspended game is offered, and the saves page shows it.
-        const oui::Image home = grab(win);
-        savePicture(road, "7-home-after-the-game", home);
+        const oui::Image home = look(road, win, "7-home-after-the-game");
         if (seeing) {
             EXPECT_GT(countPixels(home, 80, 430, 320, 22, pink), 40) << "no suspended game on the home page";
         }
         win.click(786, 111);  // "data"
         win.click(885, 165);  // page: saves
-        const oui::Image saves = grab(win);
-        savePicture(road, "8-saves-page", saves);
+        const oui::Image saves = look(road, win, "8-saves-page");
         if (seeing) {
             EXPECT_GT(countPixels(saves, 600, 225, 160, 20, pink), 20) << "the saves page shows no suspended game";
         }
@@ -291,7 +296,7 @@ void walkTheRoad(const Road& road) {
         win.key("key", "t");
         EXPECT_TRUE(waitFor([&] { return ovtest::readText(cfg.string()).find("\"touch\": \"T\"") != std::string::npos; }, 5))
             << ovtest::readText(cfg.string());
-        savePicture(road, "9-keyboard-remapped", grab(win));
+        look(road, win, "9-keyboard-remapped");
 
         // Display: "apply & test" starts the game in preview mode (6 s). Holding T presses
         // the game's pointer: its ring at the centre shrinks.
@@ -323,8 +328,7 @@ void walkTheRoad(const Road& road) {
         ASSERT_TRUE(gameExits(2)) << log();
         EXPECT_NE(log().find("--preview 6"), std::string::npos) << log();
         SDL_Delay(1500);
-        const oui::Image keep = grab(win);
-        savePicture(road, "12-keep-these-settings", keep);
+        const oui::Image keep = look(road, win, "12-keep-these-settings");
         if (seeing) {
             EXPECT_GT(countPixels(keep, 160, 216, 640, 8, pink), 200) << "no box asks to keep the settings";
         }

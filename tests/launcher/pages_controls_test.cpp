@@ -2,23 +2,19 @@
 // frame clock (store, cancel, time-out, tab change), conflict lines, the test area.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
+#include "key_event.h"
 #include "page_driver.h"
 #include "pages/test_area.h"
 #include "ui/Theme.h"
+#include "ui_items.h"
 
 using oui::Action;
+using ltest::registered;
 using pagetest::PageDriver;
 
 namespace {
 
 constexpr auto kControls = &ol::App::pageControls;
-
-bool registered(const std::string& id) {
-    const auto& items = oui::ui().items;
-    return std::any_of(items.begin(), items.end(), [&](const oui::UI::Item& i) { return i.id == id; });
-}
 
 }  // namespace
 
@@ -105,21 +101,13 @@ TEST(ControlsPage, AHeldReturnIsNotCapturedByItsOwnRepeats) {
     app.controlsPage = 2;
     d.act(kControls, "c.key.tilt_left", {Action::confirm});
     ASSERT_EQ(app.capture, "key:tilt_left");
-    auto press = [](SDL_Keycode k, bool repeat) {
-        SDL_Event e{};
-        e.type = SDL_EVENT_KEY_DOWN;
-        e.key.key = k;
-        e.key.down = true;
-        e.key.repeat = repeat;
-        return e;
-    };
     for (int i = 0; i < 10; ++i) {
         d.time += 0.05;
-        d.events = {press(SDLK_RETURN, true)};
+        d.events = {ovtest::keyEvent(SDLK_RETURN, true, SDL_KMOD_NONE, true)};
         d.frame(kControls);
     }
     EXPECT_EQ(app.capture, "key:tilt_left");
-    d.events = {press(SDLK_T, false)};
+    d.events = {ovtest::keyEvent(SDLK_T)};
     d.frame(kControls);
     EXPECT_TRUE(app.capture.empty());
     EXPECT_EQ(d.stored().input.keyboard.keys.at("tilt_left"), "T");

@@ -3,13 +3,13 @@
 // save edits refused while the game runs, previews, exports and the overwrite question.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "page_driver.h"
 #include "saves/save_store.h"
 #include "saves/save_words.h"
 #include "support/fileio.h"
+#include "ui_items.h"
 
 using oui::Action;
 using pagetest::PageDriver;
@@ -34,10 +34,7 @@ void writeSave(const std::vector<uint8_t>& bytes) {
     ovtest::writeBytes(p, bytes);
 }
 
-bool registered(const std::string& id) {
-    const auto& items = oui::ui().items;
-    return std::any_of(items.begin(), items.end(), [&](const oui::UI::Item& i) { return i.id == id; });
-}
+using ltest::registered;
 
 }  // namespace
 

@@ -2,24 +2,15 @@
 // change is in the configuration at once and in config.json after the frame.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "page_driver.h"
 #include "support/fileio.h"
 #include "support/paths.h"
 #include "ui/Theme.h"
+#include "ui_items.h"
 
+using ltest::registered;
 using oui::Action;
 using pagetest::PageDriver;
-
-namespace {
-
-bool registered(const std::string& id) {
-    const auto& items = oui::ui().items;
-    return std::any_of(items.begin(), items.end(), [&](const oui::UI::Item& i) { return i.id == id; });
-}
-
-}  // namespace
 
 TEST(DisplayPage, RowsStoreAtOnceAndDisableTheirNeighboursInTheSameFrame) {
     PageDriver d;

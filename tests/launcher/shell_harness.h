@@ -13,10 +13,12 @@
 
 #include "App.h"
 #include "import/dump_scan.h"
+#include "key_event.h"
 #include "support/config.h"
 #include "support/fileio.h"
 #include "support/paths.h"
 #include "testkit.h"
+#include "ui_items.h"
 #include "ui/Background.h"
 #include "ui/Input.h"
 #include "ui/OrvUI.h"
@@ -44,15 +46,9 @@ private:
 };
 
 inline void pushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_KEY_DOWN;
-    e.key.key = key;
-    e.key.down = true;
-    SDL_PushEvent(&e);
-    SDL_Event u{};
-    u.type = SDL_EVENT_KEY_UP;
-    u.key.key = key;
-    SDL_PushEvent(&u);
+    SDL_Event down = ovtest::keyEvent(key), up = ovtest::keyEvent(key, false);
+    SDL_PushEvent(&down);
+    SDL_PushEvent(&up);
 }
 
 // The dropped path must outlive the event: it is kept here until the next drop.
@@ -71,11 +67,7 @@ inline void press(ol::App& app, const std::string& id) {
     pushKey(SDLK_RETURN);
 }
 
-inline bool registered(const std::string& id) {
-    for (const auto& it : oui::ui().items)
-        if (it.id == id) return true;
-    return false;
-}
+using ltest::registered;
 
 class ShellApp : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "key_event.h"
 #include "ui_harness.h"
 
 using oui::Action;
@@ -11,12 +12,7 @@ using oui::Device;
 namespace {
 
 SDL_Event key(SDL_Keycode k, SDL_Keymod mod = SDL_KMOD_NONE, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_KEY_DOWN;
-    e.key.key = k;
-    e.key.mod = mod;
-    e.key.repeat = repeat;
-    return e;
+    return ovtest::keyEvent(k, true, mod, repeat);
 }
 
 SDL_Event mouse(Uint32 type, float x, float y, Uint8 button = SDL_BUTTON_LEFT, SDL_MouseID which = 1) {

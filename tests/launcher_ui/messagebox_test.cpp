@@ -3,6 +3,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "key_event.h"
 #include "ui_harness.h"
 
 using oui::Action;
@@ -58,11 +59,7 @@ TEST_F(MessageBoxTest, AHeldReturnKeyDoesNotAnswerTheNextBox) {
     for (int i = 0; i < 3; ++i) {
         oui::Input& in = oui::input();
         in.beginFrame();
-        SDL_Event e{};
-        e.type = SDL_EVENT_KEY_DOWN;
-        e.key.key = SDLK_RETURN;
-        e.key.repeat = true;
-        in.handle(e);
+        in.handle(ovtest::keyEvent(SDLK_RETURN, true, SDL_KMOD_NONE, true));
         in.endFrame(d.time);
         oui::ui().beginFrame(d.time);
         page();

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "key_event.h"
 #include "platform/events.h"
 #include "platform/pad.h"
 #include "platform/platform.h"
@@ -115,13 +116,8 @@ protected:
     }
 
     static void key(SDL_Keycode k, bool down, SDL_Keymod mod = SDL_KMOD_NONE, bool repeat = false) {
-        SDL_Event e{};
-        e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+        SDL_Event e = ovtest::keyEvent(k, down, mod, repeat);
         e.key.windowID = windowId();
-        e.key.key = k;
-        e.key.mod = mod;
-        e.key.down = down;
-        e.key.repeat = repeat;
         push(e);
     }
 
