@@ -80,9 +80,22 @@ struct XWindow {
         return w;
     }
     // Canvas and window pixels agree: both windows are 960 x 640.
+    // The pointer is moved first and left there a moment, so the press is not taken
+    // together with the motion that brings it.
     void click(int x, int y, int settleMs = 800) const {
-        shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+        SDL_Delay(150);
+        shell("xdotool click 1");
         SDL_Delay(settleMs);
+    }
+    // A click whose effect can be watched is given again when the effect does not come
+    // (a busy frame under wine has been seen to lose one); at most three clicks.
+    bool clickUntil(int x, int y, const std::function<bool()>& done, double seconds) const {
+        for (int i = 0; i < 3; ++i) {
+            click(x, y, 0);
+            if (waitFor(done, seconds)) return true;
+        }
+        return false;
     }
     void key(const std::string& action, const std::string& name) const {
         shell("xdotool windowfocus " + id + " 2>/dev/null; xdotool " + action + " " + name);
@@ -262,8 +275,8 @@ void walkTheRoad(const Road& road) {
 
         // "play": the game starts; a tap on its START leaves the title, so the game
         // writes its save when it is closed.
-        win.click(480, 393, 0);
-        ASSERT_TRUE(waitFor([&] { return log().find("launcher: started") != std::string::npos; }, 30)) << log();
+        ASSERT_TRUE(win.clickUntil(480, 393, [&] { return log().find("launcher: started") != std::string::npos; }, 10))
+            << log();
         XWindow game = XWindow::find("^Orvanta$", 40);
         ASSERT_FALSE(game.id.empty()) << "the game's window did not come";
         // The title is up once the game says it became active (a slow start under wine
@@ -301,7 +314,7 @@ void walkTheRoad(const Road& road) {
         // Display: "apply & test" starts the game in preview mode (6 s). Holding T presses
         // the game's pointer: its ring at the centre shrinks.
         win.click(178, 111);  // "display"
-        win.click(182, 508, 0);
+        ASSERT_TRUE(win.clickUntil(182, 508, [&] { return count(log(), "launcher: started") >= 2; }, 10)) << log();
         game = XWindow::find("^Orvanta$", 40);
         ASSERT_FALSE(game.id.empty()) << "the test run's window did not come";
         SDL_Delay(800);
