@@ -1,12 +1,16 @@
 // Save store timings: the checked save write with its backup and disk sync,
-// the backup alone, the JSON export and import, on real files.
+// the backup alone, the JSON export and import, on real files, and the import
+// of an export swollen with extra members (time and peak memory).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <SDL3/SDL_log.h>
 
+#include "bench_memory.h"
 #include "saves/save_json_codec.h"
 #include "saves/save_store.h"
 #include "saves/save_words.h"
@@ -118,5 +122,55 @@ void BM_DecodeExport(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ov::save_json::decodeFile(file, out, nullptr));
 }
 BENCHMARK(BM_DecodeExport)->Unit(benchmark::kMicrosecond);
+
+// An export with `extra` members of its own added at the top, 11 to 12 bytes
+// each: what an editor's script or a hostile file may put in, and what the
+// importer must not take quadratic time or unbounded memory over.
+std::string swollenExport(size_t extra) {
+    const std::string text = ov::save_json::exportText(image(4));
+    std::string out = "{\n";
+    out.reserve(text.size() + extra * 13);
+    char line[32];
+    for (size_t k = 0; k < extra; ++k) {
+        std::snprintf(line, sizeof line, " \"x%06zu\": 0,\n", k);
+        out += line;
+    }
+    out += text.substr(2);
+    return out;
+}
+
+// The codec alone over a swollen export in memory: the parse and its bounds.
+void BM_DecodeSwollenExport(benchmark::State& state) {
+    const std::string text = swollenExport(size_t(state.range(0)));
+    const std::vector<uint8_t> file(text.begin(), text.end());
+    std::vector<uint8_t> out;
+    double peak = 0;
+    for (auto _ : state) {
+        ovbench::resetPeakMemory();
+        benchmark::DoNotOptimize(ov::save_json::decodeFile(file, out, nullptr));
+        peak = std::max(peak, ovbench::peakMemoryMiB());
+    }
+    state.counters["file_MB"] = double(file.size()) / 1e6;
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_DecodeSwollenExport)->Arg(600)->Arg(60000)->Arg(330000)->Unit(benchmark::kMillisecond);
+
+// The launcher's import of a swollen export file: read, bounds, parse and,
+// when it is taken, the save written.
+void BM_ImportSwollenExportFile(benchmark::State& state) {
+    DataFolder data;
+    const std::string in = data.dir / "swollen.json";
+    const std::string text = swollenExport(size_t(state.range(0)));
+    ovtest::writeText(in, text);
+    double peak = 0;
+    for (auto _ : state) {
+        ovbench::resetPeakMemory();
+        benchmark::DoNotOptimize(ov::SaveStore::importFile(in, nullptr));
+        peak = std::max(peak, ovbench::peakMemoryMiB());
+    }
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_ImportSwollenExportFile)->Arg(600)->Arg(60000)->Arg(330000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,7 +34,10 @@ void App::dataSavesPage(const oui::Rect& a) {
     oui::Theme& t = oui::theme();
     const int x = a.x, y = a.y, w = a.w, h = a.h;
     // The game writes the save when it ends: edits made now would be undone, so they wait.
-    if (game.running() && !saveEditsAllowed(true)) toast(kSaveEditsWaitLine, 0.25, false);
+    // The line takes the footer only while it shows nothing else, so the result of a
+    // backup or an export made meanwhile (a failure too) stays for its whole time.
+    const bool footerFree = toastText.empty() || toastUntil <= now;
+    if (game.running() && !saveEditsAllowed(true) && footerFree) toast(kSaveEditsWaitLine, 0.25, false);
 
     if (restoreMode) {
         t.text("restore a backup", float(x + 16), float(y), 16, oui::pal::text, oui::Align::Left, 0,

@@ -37,8 +37,10 @@ bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Unpacks the app's entries into `staging`. Returns the number of files
-// written, or -1 with `error` set.
-int unpack(const ZipArchive& zip, const std::string& staging, std::string& error) {
+// written, or -1 with `error` set; a file that cannot be written is named
+// where it was meant to end up, under `target`: the staging folder is the
+// program's own and gone again when the user reads the sentence.
+int unpack(const ZipArchive& zip, const std::string& staging, const std::string& target, std::string& error) {
     int count = 0;
     std::vector<uint8_t> bytes;
     for (const ZipArchive::Entry& e : zip.entries) {
@@ -52,7 +54,7 @@ int unpack(const ZipArchive& zip, const std::string& staging, std::string& error
         const std::string file = staging + "/" + rel;
         makeDirs(fromFsPath(fsPath(file).parent_path()));
         if (!writeWhole(file, bytes)) {
-            error = "cannot write " + file;
+            error = "cannot write " + target + "/" + rel;
             return -1;
         }
         ++count;
@@ -168,7 +170,7 @@ std::string Reference::appFolder(const std::string& dump, std::string& error) {
     const std::string staging = target + ".partial";
     removeTree(staging);
     makeDirs(staging);
-    const int count = unpack(zip, staging, error);
+    const int count = unpack(zip, staging, target, error);
     if (count <= 0) {
         removeTree(staging);
         if (count == 0) error = "Payload/orvanta.app not found in the IPA";

@@ -11,11 +11,6 @@
 
 namespace ov {
 
-namespace {
-// An export is about 30 KB; a picked file beyond this is no save of ours.
-constexpr size_t kImportLimit = 4 << 20;
-}  // namespace
-
 bool SaveStore::exportJson(const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes;
     if (!read(SaveStore::path(), bytes, error)) return false;
@@ -37,10 +32,13 @@ bool SaveStore::importFile(const std::string& path, std::string* error) {
     }
     std::vector<uint8_t> file;
     bool tooLarge = false;
-    if (!readFile(path, file, kImportLimit, &tooLarge)) {
+    // Capped, so that the read and the parse on the launcher's UI thread stay
+    // shorter than a frame whatever file was picked.
+    if (!readFile(path, file, save_json::kMaxImportBytes, &tooLarge)) {
         if (error)
-            *error = tooLarge ? "This file has more than " + std::to_string(kImportLimit) +
-                                    " bytes; a Orvanta save (orvanta102.dat) has exactly 676."
+            *error = tooLarge ? "This file has more than " + std::to_string(save_json::kMaxImportBytes) +
+                                    " bytes; a Orvanta save export has about 7500 and a save (orvanta102.dat) "
+                                    "exactly 676."
                               : "Can't read " + path + " (permission denied or in use).";
         return false;
     }

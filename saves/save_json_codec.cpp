@@ -359,6 +359,111 @@ std::string rewriteInner(const std::string& s) {
     return out;
 }
 
+// Bounds on the shape of a text taken for an export. An export has 367
+// members in all, at most 11 in one object, nested 6 deep; these leave room
+// for hand edits and keep the parse linear (the ordered objects look a new
+// member up among the ones before it) and its memory small.
+constexpr size_t kMaxMembers = 4096;
+constexpr size_t kMaxMembersPerObject = 256;
+constexpr int kMaxNesting = 16;
+
+enum class Shape {
+    Valid,        // JSON within the bounds
+    Damaged,      // not JSON
+    TooMany,      // more members than an export could hold
+    TooDeep,      // nested deeper than an export could be
+};
+
+// Walks the text once without building anything and stops at the first
+// syntax error or the first member or level beyond the bounds.
+class ShapeCheck final : public nlohmann::json_sax<Json> {
+public:
+    Shape shape = Shape::Valid;
+    bool rootIsObject = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) rootIsObject = true;
+        members_.push_back(0);
+        return enter();
+    }
+    bool key(string_t&) override {
+        if (++total_ > kMaxMembers || ++members_.back() > kMaxMembersPerObject) {
+            shape = Shape::TooMany;
+            return false;
+        }
+        return true;
+    }
+    bool end_object() override {
+        members_.pop_back();
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        shape = Shape::Damaged;
+        return false;
+    }
+
+private:
+    bool enter() {
+        if (++depth_ > kMaxNesting) {
+            shape = Shape::TooDeep;
+            return false;
+        }
+        return true;
+    }
+    int depth_ = 0;
+    size_t total_ = 0;
+    std::vector<size_t> members_;
+};
+
+ShapeCheck checkShape(const std::vector<uint8_t>& file) {
+    ShapeCheck check;
+    Json::sax_parse(file.begin(), file.end(), &check);
+    return check;
+}
+
+// A text file saved as UTF-16 (what an editor's "Unicode" writes): a byte-order
+// mark, or a first character that is '{' or '[' with a zero byte beside it.
+bool looksUtf16(const std::vector<uint8_t>& file) {
+    if (file.size() < 2) return false;
+    if ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF)) return true;
+    for (size_t k = 0; k + 1 < file.size(); k += 2) {
+        const bool littleEndian = file[k + 1] == 0;
+        const uint8_t c = littleEndian ? file[k] : file[k + 1];
+        if ((littleEndian ? file[k + 1] : file[k]) != 0) return false;
+        if (c == '{' || c == '[') return true;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return false;
+}
+
+const char* const kUtf16Sentence =
+    "This file is not a Orvanta save export in UTF-8 JSON: it is saved as UTF-16 (\"Unicode\" in some "
+    "editors). Save it again as UTF-8 and import it.";
+const char* const kNoObjectSentence =
+    "This file is not a Orvanta save export in UTF-8 JSON: it is JSON, but not one object ({ ... }) at the top.";
+
+std::string shapeSentence(Shape shape) {
+    if (shape == Shape::TooDeep)
+        return "This .json file is not a Orvanta save export: it nests more than " + std::to_string(kMaxNesting) +
+               " levels deep (an export nests 6).";
+    return "This .json file is not a Orvanta save export: it has more than " + std::to_string(kMaxMembers) +
+           " fields, or more than " + std::to_string(kMaxMembersPerObject) +
+           " in one object (an export has about 370, at most 11 in one object).";
+}
+
 bool isSkipped(uint8_t b) {
     return b == 0x09 || b == 0x0A || b == 0x0D || b == 0x20 || b == 0xEF || b == 0xBB || b == 0xBF;
 }
@@ -434,37 +539,44 @@ std::string exportText(const std::vector<uint8_t>& image) {
 }
 
 bool decodeFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& image, std::string* error) {
+    auto refuse = [&](const std::string& sentence) {
+        if (error) *error = sentence;
+        return false;
+    };
     size_t k = 0;
     while (k < file.size() && isSkipped(file[k])) ++k;
+    // A raw save can hold any bytes, '{' or a UTF-16 mark among them (a last
+    // score whose low byte is 123): a file of exactly a save's size that is
+    // no export within the bounds is taken for one.
+    const bool saveSized = file.size() == kSize;
     if (k < file.size() && file[k] == '{') {
-        Json root = Json::parse(file.begin(), file.end(), nullptr, false, false);
-        if (root.is_object()) {
+        const ShapeCheck shape = checkShape(file);
+        if (shape.shape == Shape::Valid) {
+            // Within the bounds, so the ordered parse stays linear.
+            Json root = Json::parse(file.begin(), file.end(), nullptr, false, false);
             auto format = root.find("format");
             if (format == root.end() || !format->is_string() ||
-                format->get_ref<const std::string&>() != "orvanta-save") {
-                if (error) *error = "This .json file is not a Orvanta save export (no \"format\": \"orvanta-save\").";
-                return false;
-            }
+                format->get_ref<const std::string&>() != "orvanta-save")
+                return refuse("This .json file is not a Orvanta save export (no \"format\": \"orvanta-save\").");
             std::vector<uint8_t> words(kSize, 0);
             Codec codec{false, words, {}, {}};
             walk(codec, root);
-            if (!codec.error.empty()) {
-                if (error) *error = "The save export is incomplete or damaged: " + codec.error + ".";
-                return false;
-            }
+            if (!codec.error.empty()) return refuse("The save export is incomplete or damaged: " + codec.error + ".");
             image = std::move(words);
             return true;
         }
-        // A raw save can start with '{' (a last score whose low byte is 123):
-        // a file of exactly a save's size that is no JSON object is one.
-        if (file.size() != kSize) {
-            if (error) *error = "This .json file can't be read (it is not valid JSON).";
-            return false;
+        if (!saveSized) {
+            if (shape.shape != Shape::Damaged) return refuse(shapeSentence(shape.shape));
+            if (looksUtf16(file)) return refuse(kUtf16Sentence);
+            return refuse("This .json file can't be read (it is not valid JSON).");
         }
     }
-    if (file.size() != kSize) {
-        if (error) *error = sizeSentence(file.size());
-        return false;
+    if (!saveSized) {
+        if (looksUtf16(file)) return refuse(kUtf16Sentence);
+        const ShapeCheck shape = checkShape(file);
+        if (shape.shape == Shape::Valid && !shape.rootIsObject) return refuse(kNoObjectSentence);
+        if (shape.shape == Shape::TooMany || shape.shape == Shape::TooDeep) return refuse(shapeSentence(shape.shape));
+        return refuse(sizeSentence(file.size()));
     }
     image = file;
     return true;

@@ -1,6 +1,7 @@
 // The launcher's verified import: stage, check while copying, then swap the
 // staging folder in, rolling back when the swap fails. Until the swap the
 // assets folder is never touched, so every earlier failure leaves it as it was.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -48,6 +49,19 @@ bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(
 
 }  // namespace
 
+uint64_t importSpaceNeeded(const Source& source, Manifest manifest) {
+    uint64_t bytes = kImportFreeSpaceMargin;
+    for (const ManifestEntry& row : manifest)
+        bytes += std::min(source.sizeHint(std::string(row.name)), kMaxGameFileBytes);
+    return bytes;
+}
+
+std::string freeSpaceSentence(const std::string& folder, uint64_t needed) {
+    constexpr uint64_t kMiB = 1ull << 20;
+    return "Not enough free disk space in " + folder + " (" + std::to_string((needed + kMiB - 1) / kMiB) +
+           " MB needed).";
+}
+
 ImportFileSystem systemImportFileSystem() {
     ImportFileSystem fs;
     fs.rename = systemRename;
@@ -80,8 +94,9 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
         fs::create_directories(fsPath(B), ec);
     }
     uint64_t available = 0;
-    if (sys.freeSpace(B, available) && available < kImportFreeSpaceNeeded) {
-        report.message = "Not enough free disk space in " + B + " (40 MB needed).";
+    const uint64_t needed = importSpaceNeeded(*reader, manifest);
+    if (sys.freeSpace(B, available) && available < needed) {
+        report.message = freeSpaceSentence(B, needed);
         return report;
     }
     // The swap deletes and moves these folders whole: refuse before touching

@@ -10,11 +10,21 @@
 
 #include "import/import.h"
 #include "import/manifest.h"
+#include "import/source.h"
 
 namespace ov {
 
-// The 40 MiB that staging needs beside the old folder.
-constexpr uint64_t kImportFreeSpaceNeeded = 41943040;
+// Staging holds the whole copy beside the old folder: it needs the copy's
+// bytes plus this margin for the file system's rounding of 47 files, the
+// folder entries and the logs and settings written meanwhile.
+constexpr uint64_t kImportFreeSpaceMargin = 4ull << 20;
+
+// The free space the import of these files asks for: their sizes as the copy
+// states them (each at most what the import reads of one file) plus the margin.
+uint64_t importSpaceNeeded(const Source& source, Manifest manifest);
+
+// "Not enough free disk space in <folder> (N MB needed)." with N in MiB, rounded up.
+std::string freeSpaceSentence(const std::string& folder, uint64_t needed);
 
 struct ImportFileSystem {
     // Moves a folder; false with the system's reason in `error`.

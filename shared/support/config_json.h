@@ -60,8 +60,15 @@ const Json& section(const Json& parent, const char* name);
 // Reads every section of a version-2 object into `cfg` (no clamps).
 void readVersion2(const Json& top, Config& cfg);
 
-// "window_scale" >= 1, "msaa" >= 0, "start_level" >= 1, "text_scale" 1 or 2.
+// "window_scale" >= 1, "msaa" >= 0, "start_level" >= 1, "text_scale" 1 or 2,
+// "render_scale" 0..kMaxRenderScale.
 void applyClamps(Config& cfg);
+
+// The render multiples the display settings offer: automatic (0) or the
+// automatic choice's own range, 1 to 8. A hand-edited larger value would ask
+// the GPU for a target of its whole limit and stall every frame.
+inline constexpr int32_t kMaxRenderScale = 8;
+void clampRenderScale(Config& cfg);
 
 // [migration: config_migrate.cpp]
 // A top-level object is version 1 when its "version" (read with the int32

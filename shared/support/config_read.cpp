@@ -1,5 +1,6 @@
 // Reading config.json's text: strict parsing, typed reads of one key, the
 // version-2 sections in file-format order, and the clamps.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -223,11 +224,16 @@ void readVersion2(const Json& top, Config& cfg) {
     }
 }
 
+void clampRenderScale(Config& cfg) {
+    cfg.display.render_scale = std::clamp(cfg.display.render_scale, 0, kMaxRenderScale);
+}
+
 void applyClamps(Config& cfg) {
     if (cfg.display.window_scale < 1) cfg.display.window_scale = 1;
     if (cfg.display.msaa < 0) cfg.display.msaa = 0;
     if (cfg.enhancements.start_level < 1) cfg.enhancements.start_level = 1;
     if (cfg.launcher.text_scale != 1 && cfg.launcher.text_scale != 2) cfg.launcher.text_scale = 1;
+    clampRenderScale(cfg);
 }
 
 Outcome applyText(Config& cfg, const std::string& text, const std::string& pathForLog) {
@@ -239,6 +245,8 @@ Outcome applyText(Config& cfg, const std::string& text, const std::string& pathF
     }
     if (isVersion1(top)) {
         migrateVersion1(top, cfg);
+        // The old file's other values are taken as they are; this one would stall the game.
+        clampRenderScale(cfg);
         SDL_Log("config: migrated version-1 settings");
         cfg.rawJson = "{}";
         cfg.version = 2;

@@ -228,11 +228,25 @@ TEST(ImportChecked, FailedMoveInRestoresThePreviousFolder) {
                                    {dest, dest + ".old"}, {dest + ".tmp", dest}, {dest + ".old", dest}}));
 }
 
+// The import asks for what the copy needs plus the margin, not a fixed
+// amount: the stand-in copy (a few MB) imports with far less than 40 MB free.
 TEST(ImportChecked, FreeSpaceBoundary) {
+    uint64_t copyBytes = 0;
+    {
+        ovtest::TempDir once;
+        ov::ImportFileSystem sys = FsSeam::make();
+        ASSERT_TRUE(runImport(ovtest::standinIpa("good"), once / "assets", false, sys).report.ok);
+        copyBytes = ov::importedSize(once / "assets");
+    }
+    ASSERT_GT(copyBytes, 0u);
+    const uint64_t needed = copyBytes + ov::kImportFreeSpaceMargin;
+    ASSERT_LT(needed, 41943040u);
+    const uint64_t mib = 1 << 20;
     struct Case { uint64_t bytes; bool queryFails; bool ok; };
     const Case cases[] = {
-        {41943040, false, true},
-        {41943039, false, false},
+        {needed, false, true},
+        {needed - 1, false, false},
+        {0, false, false},
         {0, true, true},  // a failed question does not stop the import
     };
     for (const Case& c : cases) {
@@ -245,11 +259,29 @@ TEST(ImportChecked, FreeSpaceBoundary) {
         EXPECT_EQ(run.report.ok, c.ok) << run.report.message;
         EXPECT_EQ(FsSeam::askedFolder, tmp / "base");
         if (!c.ok) {
-            EXPECT_EQ(run.report.message, "Not enough free disk space in " + (tmp / "base") + " (40 MB needed).");
+            EXPECT_EQ(run.report.message, "Not enough free disk space in " + (tmp / "base") + " (" +
+                                              std::to_string((needed + mib - 1) / mib) + " MB needed).");
             EXPECT_TRUE(run.progress.empty());
             EXPECT_FALSE(pathExists(tmp / "base/assets.tmp"));
         }
     }
+}
+
+TEST(ImportChecked, SpaceNeededFollowsTheCopysStatedSizes) {
+    ovtest::TempDir tmp;
+    const ov::Manifest manifest = ovtest::standinManifest();
+    ov::makeDirs(tmp / "app");
+    // Each file as big as its place in the manifest, one byte more each; one absent file counts 0.
+    uint64_t sum = 0;
+    for (size_t i = 1; i < manifest.size(); ++i) {
+        ovtest::writeBytes(tmp / ("app/" + std::string(manifest[i].name)), std::vector<uint8_t>(i * 1000, 7));
+        sum += i * 1000;
+    }
+    ov::DirSource source(tmp / "app");
+    EXPECT_EQ(ov::importSpaceNeeded(source, manifest), sum + ov::kImportFreeSpaceMargin);
+    EXPECT_EQ(ov::freeSpaceSentence("/d", 41943040), "Not enough free disk space in /d (40 MB needed).");
+    EXPECT_EQ(ov::freeSpaceSentence("/d", 41943041), "Not enough free disk space in /d (41 MB needed).");
+    EXPECT_EQ(ov::freeSpaceSentence("/d", 7), "Not enough free disk space in /d (1 MB needed).");
 }
 
 TEST(ImportChecked, TrailingSeparatorsAndBareNames) {

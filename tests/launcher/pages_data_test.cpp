@@ -3,12 +3,19 @@
 // save edits refused while the game runs, previews, exports and the overwrite question.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL_timer.h>
+
+#include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include "page_driver.h"
 #include "saves/save_store.h"
 #include "saves/save_words.h"
+#include "shell/game_process.h"
+#include "shell/program_names.h"
 #include "support/fileio.h"
+#include "support/paths.h"
 #include "ui_items.h"
 
 using oui::Action;
@@ -163,4 +170,86 @@ TEST(SaveFlowsInTheApp, ExportIntoAFolderNamesTheFileAndAsksBeforeReplacing) {
     EXPECT_EQ(ovtest::readBytes(folder + "orvanta102.dat"), saveImage(6, 700));
     // Picks that are not the saves page's are left to the shell.
     EXPECT_FALSE(app.savePicked(ol::App::Pick::CopyFile, folder, false));
+}
+
+namespace {
+
+// A game run that lasts until the test ends it (stand-in process calls).
+std::atomic<bool> gRunEnds{false};
+std::string gExeDir;
+SDL_Process* lastingSpawn(const char* const*) { return reinterpret_cast<SDL_Process*>(uintptr_t(0x1000)); }
+bool lastingWait(SDL_Process*, int* code) {
+    while (!gRunEnds) SDL_Delay(1);
+    *code = 0;
+    return true;
+}
+void lastingDestroy(SDL_Process*) {}
+
+}  // namespace
+
+// While the game runs the page keeps its "game is running" line in the footer, but only
+// while the footer is free: the result of a backup or an export, a failed one too, stays
+// for its whole time and the line comes back after it.
+TEST(SavesPage, ResultsStayInTheFooterWhileTheGameRuns) {
+    PageDriver d;
+    ovtest::TempDir exe;
+    gExeDir = exe.path();
+    ov::paths_seam::setBasePathQuery([] { return ov::paths_seam::Answer{true, gExeDir}; });
+    ov::paths_seam::resetForTests();
+    ovtest::writeText(exe.path() + ol::gameProgramName(), "stand-in");
+    ol::GameProcess::setOpsForTests({lastingSpawn, lastingWait, lastingDestroy});
+    gRunEnds = false;
+    delete d.app;  // again, so that its game program is the stand-in in the seamed folder
+    d.app = new ol::App();
+    ol::App& app = *d.app;
+    // Ends the run before the application goes, whatever the test's outcome.
+    struct EndRun {
+        ol::App& app;
+        ~EndRun() {
+            gRunEnds = true;
+            while (app.game.running()) SDL_Delay(1);
+            app.game.finished();
+            ol::GameProcess::setOpsForTests({});
+            ov::paths_seam::setBasePathQuery(nullptr);
+        }
+    } endRun{app};
+    app.dataPage = 1;
+    writeSave(saveImage(50, 900));
+    app.refreshSave();
+    std::string error;
+    ASSERT_TRUE(app.game.start({}, error)) << error;
+    d.frame(kData);
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);
+
+    ovtest::writeText(d.data.path() + "plain", "a file where a folder is expected");
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        std::string shown;  // what the footer says, from its start
+        bool error;
+        double seconds;
+    };
+    const Step steps[] = {
+        {"back up now", [&] { d.act(kData, "sv.backup", {Action::confirm}); }, "backup made: ", false, 4},
+        {"export .json", [&] { app.savePicked(ol::App::Pick::ExportJson, d.data.path() + "out.json", false); },
+         "save exported: out.json", false, 4},
+        {"export .dat", [&] { app.savePicked(ol::App::Pick::ExportDat, d.data.path() + "out.dat", false); },
+         "save exported: out.dat", false, 4},
+        {"failed export", [&] { app.savePicked(ol::App::Pick::ExportJson, d.data.path() + "plain/out.json", false); },
+         "export failed: ", true, 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        const double shownAt = d.time;
+        while (d.time < shownAt + step.seconds - 0.5) {
+            d.frame(kData, {}, "", 0.25);
+            ASSERT_EQ(app.toastText.rfind(step.shown, 0), 0u) << app.toastText << " after " << d.time - shownAt << " s";
+            EXPECT_EQ(app.toastError, step.error);
+        }
+        while (d.time < shownAt + step.seconds + 0.5) d.frame(kData, {}, "", 0.25);
+        EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);
+    }
+    EXPECT_TRUE(ov::fileExists(d.data.path() + "out.json"));
+    EXPECT_EQ(app.backups.size(), 1u);
 }

@@ -237,6 +237,113 @@ TEST(SaveJsonFiles, RawSavesOfEverySize) {
     ASSERT_TRUE(sj::decodeFile(blankBrace, image, &error)) << error;
 }
 
+// `count` members "x0", "x1", ... put into an export's text right after the
+// opening brace that `at` ends with (the top level for "{").
+std::string withMembers(std::string text, size_t count, const std::string& at = "{") {
+    std::string members;
+    for (size_t k = 0; k < count; ++k) members += "\"x" + std::to_string(k) + "\": 0, ";
+    const size_t where = text.find(at);
+    text.insert(where + at.size(), members);
+    return text;
+}
+
+// `depth` arrays nested in one extra top-level member.
+std::string withNesting(const std::string& text, size_t depth) {
+    return "{\"deep\": " + std::string(depth, '[') + std::string(depth, ']') + ", " + text.substr(1);
+}
+
+const std::string kTooMany =
+    "This .json file is not a Orvanta save export: it has more than 4096 fields, or more than 256 in one object "
+    "(an export has about 370, at most 11 in one object).";
+const std::string kTooDeep = "This .json file is not a Orvanta save export: it nests more than 16 levels deep (an export nests 6).";
+
+// The bounds that keep the import linear: an export has 367 members, 11 at most in
+// one object (the top level), nested 6 deep; a swollen text is refused before it is
+// built, at the first member or level beyond them.
+TEST(SaveJsonFiles, MembersAndNestingBeyondAnyExportAreRefused) {
+    const std::string text = sj::exportText(suspendedImage());
+    // Many objects of 250 members each: within the bound per object, beyond the one in all.
+    std::string padded = "{\"pad\": [";
+    for (int k = 0; k < 17; ++k) padded += withMembers("{\"last\": 0}", 249) + (k < 16 ? ", " : "");
+    padded += "], " + text.substr(1);
+    struct Case { const char* label; std::string text; std::string error; };  // error "": imports
+    const Case cases[] = {
+        {"256 members at the top", withMembers(text, 256 - 11), ""},
+        {"257 members at the top", withMembers(text, 257 - 11), kTooMany},
+        {"257 members in a float object", withMembers(text, 255, "\"camz\": {"), kTooMany},
+        {"330000 members at the top", withMembers(text, 330000), kTooMany},
+        {"4250 members in all", padded, kTooMany},
+        {"nested 16 deep", withNesting(text, 15), ""},
+        {"nested 17 deep", withNesting(text, 16), kTooDeep},
+        {"nested 100000 deep", withNesting(text, 100000), kTooDeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<uint8_t> image;
+        std::string error;
+        const bool ok = sj::decodeFile(bytesOf(c.text), image, &error);
+        if (c.error.empty()) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(image, suspendedImage());
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+std::vector<uint8_t> utf16(const std::string& ascii, bool bigEndian, bool mark) {
+    std::vector<uint8_t> out;
+    if (mark) out = bigEndian ? std::vector<uint8_t>{0xFE, 0xFF} : std::vector<uint8_t>{0xFF, 0xFE};
+    for (char c : ascii) {
+        out.push_back(bigEndian ? 0 : uint8_t(c));
+        out.push_back(bigEndian ? uint8_t(c) : 0);
+    }
+    return out;
+}
+
+const std::string kUtf16 =
+    "This file is not a Orvanta save export in UTF-8 JSON: it is saved as UTF-16 (\"Unicode\" in some editors). "
+    "Save it again as UTF-8 and import it.";
+const std::string kNoObject =
+    "This file is not a Orvanta save export in UTF-8 JSON: it is JSON, but not one object ({ ... }) at the top.";
+
+// Text that is no export in UTF-8 JSON says so, instead of counting its bytes
+// against a raw save's; a raw save of the right size stays one whatever its bytes.
+TEST(SaveJsonFiles, ExportsInUtf16AndJsonOtherThanAnObjectAreNamed) {
+    const std::string text = sj::exportText(scoresImage(7));
+    std::vector<uint8_t> markedRaw = scoresImage(0xFEFF);  // a last score whose low bytes read FF FE
+    ASSERT_EQ(markedRaw[0], 0xFF);
+    struct Case { const char* label; std::vector<uint8_t> file; std::string error; };  // error "": a raw save
+    const Case cases[] = {
+        {"UTF-16 LE with its mark", utf16(text, false, true), kUtf16},
+        {"UTF-16 BE with its mark", utf16(text, true, true), kUtf16},
+        {"UTF-16 LE without a mark", utf16(text, false, false), kUtf16},
+        {"UTF-16 BE without a mark", utf16(text, true, false), kUtf16},
+        {"UTF-16 LE after blanks", utf16(" \r\n" + text, false, false), kUtf16},
+        {"a list around the export", bytesOf("[" + text + "]"), kNoObject},
+        {"a string", bytesOf("\"orvanta-save\"\n"), kNoObject},
+        {"a number", bytesOf(" 42"), kNoObject},
+        {"null", bytesOf("null"), kNoObject},
+        {"a list holding an object of 5000 members", bytesOf("[" + withMembers("{\"last\": 0}", 5000) + "]"), kTooMany},
+        {"plain text", bytesOf("hello"), "This file has 5 bytes; a Orvanta save (orvanta102.dat) has exactly 676."},
+        {"a raw save that starts like a UTF-16 mark", markedRaw, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<uint8_t> image;
+        std::string error;
+        const bool ok = sj::decodeFile(c.file, image, &error);
+        if (c.error.empty()) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(image, c.file);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
 using SaveJsonStore = SavesTest;
 
 TEST_F(SaveJsonStore, ExportNeedsASaveAndWritesNothingWithout) {
@@ -284,6 +391,31 @@ TEST_F(SaveJsonStore, ImportStoresTheSaveAfterABackup) {
 
     EXPECT_FALSE(ov::SaveStore::importFile(tmp / "nope.json", &error));
     EXPECT_EQ(error, "File not found: " + (tmp / "nope.json"));
+}
+
+// Picked files that are no export in UTF-8 JSON, or far larger than one, are
+// refused with their own sentence and the save stays as it was.
+TEST_F(SaveJsonStore, ImportOfUtf16SwollenAndOversizedFilesKeepsTheSave) {
+    putSave(scoresImage(1));
+    const std::string text = sj::exportText(suspendedImage());
+    struct Case { const char* name; std::vector<uint8_t> bytes; std::string error; };
+    const Case cases[] = {
+        {"unicode.json", utf16(text, false, true), kUtf16},
+        {"list.json", bytesOf("[" + text + "]"), kNoObject},
+        {"swollen.json", bytesOf(withMembers(text, 12000)), kTooMany},
+        {"oversized.json", bytesOf(withMembers(text, 330000)),
+         "This file has more than 262144 bytes; a Orvanta save export has about 7500 and a save (orvanta102.dat) "
+         "exactly 676."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(tmp / c.name, c.bytes);
+        std::string error;
+        EXPECT_FALSE(ov::SaveStore::importFile(tmp / c.name, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(1));
+        EXPECT_TRUE(ov::SaveStore::backups().empty());
+    }
 }
 
 }  // namespace

@@ -116,6 +116,36 @@ TEST_F(ReferenceTest, AFailedUnpackLeavesNothingThatPassesForAnApp) {
     EXPECT_EQ(error, "no zip end-of-directory record (damaged or not a zip)");
 }
 
+// A file that cannot be written is named where the user will look for it,
+// under the target, never under the unpacking's own temporary folder.
+TEST_F(ReferenceTest, AFailedWriteNamesTheTargetNotTheUnpackFolder) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool referenceIsAFile;  // the data folder's "reference" is a plain file: nothing can go there
+        const char* named;      // the file the sentence names, under the target
+    };
+    const Case cases[] = {
+        {"folder unusable", {{"Payload/orvanta.app/Info.plist", "p"}}, true, "Info.plist"},
+        {"an entry's folder is a file",
+         {{"Payload/orvanta.app/Info.plist", "p"}, {"Payload/orvanta.app/sub", "f"}, {"Payload/orvanta.app/sub/x.png", "x"}},
+         false, "sub/x.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::error_code ec;
+        fs::remove_all(ov::fsPath(dataDir() + "reference"), ec);
+        if (c.referenceIsAFile) writeText(dataDir() + "reference", "in the way");
+        writeBytes(tmp / "copy.ipa", storedZip(c.entries));
+        std::string error;
+        const std::string target = dataDir() + "reference/orvanta.app";
+        EXPECT_EQ(ov::Reference::appFolder(tmp / "copy.ipa", error), "");
+        EXPECT_EQ(error, "cannot write " + target + "/" + c.named);
+        EXPECT_EQ(error.find(".partial"), std::string::npos);
+        EXPECT_FALSE(ov::fileExists(target + "/Info.plist"));
+    }
+}
+
 TEST_F(ReferenceTest, AnEntryClaimingMoreThanAnyGameFileIsRefusedUnread) {
     // The entry's recorded size claims far more than any file of the app: for
     // a deflated entry that much memory would be set aside before inflating.

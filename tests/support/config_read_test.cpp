@@ -134,6 +134,21 @@ std::vector<LoadCase> loadCases() {
          }},
         {"negative text scale", R"({"version": 2, "launcher": {"text_scale": -2}})", true, "", {}, Raw::Text,
          [](const ov::Config& c) { EXPECT_EQ(c.launcher.text_scale, 1); }},
+        // The render multiple stays within what the display settings offer (automatic, 1 to 8), in
+        // version-2 and migrated files alike: a larger one would make a target of the GPU's limit.
+        {"render scale above the offered range", R"({"version": 2, "display": {"render_scale": 2147483647}})",
+         true, "", {}, Raw::Text, [](const ov::Config& c) { EXPECT_EQ(c.display.render_scale, 8); }},
+        {"render scale at the top of the range", R"({"version": 2, "display": {"render_scale": 8}})", true, "", {},
+         Raw::Text, [](const ov::Config& c) { EXPECT_EQ(c.display.render_scale, 8); }},
+        {"render scale one above the range", R"({"version": 2, "display": {"render_scale": 9}})", true, "", {},
+         Raw::Text, [](const ov::Config& c) { EXPECT_EQ(c.display.render_scale, 8); }},
+        {"negative render scale is automatic", R"({"version": 2, "display": {"render_scale": -5}})", true, "", {},
+         Raw::Text, [](const ov::Config& c) { EXPECT_EQ(c.display.render_scale, 0); }},
+        {"render scale of a version-1 file", R"({"renderScale": 2147483647, "windowScale": 0})", true, "",
+         {kMigrated}, Raw::Braces, [](const ov::Config& c) {
+             EXPECT_EQ(c.display.render_scale, 8);
+             EXPECT_EQ(c.display.window_scale, 0);  // its other values are taken as they are
+         }},
 
         {"numbers into int32 fields",
          R"({"version": 2, "display": {"msaa": 2.9, "render_scale": true, "custom_width": -2.9,
