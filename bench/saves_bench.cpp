@@ -144,16 +144,11 @@ void BM_DecodeSwollenExport(benchmark::State& state) {
     const std::string text = swollenExport(size_t(state.range(0)));
     const std::vector<uint8_t> file(text.begin(), text.end());
     std::vector<uint8_t> out;
-    double peak = 0;
-    for (auto _ : state) {
-        ovbench::resetPeakMemory();
-        benchmark::DoNotOptimize(ov::save_json::decodeFile(file, out, nullptr));
-        peak = std::max(peak, ovbench::peakMemoryMiB());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ov::save_json::decodeFile(file, out, nullptr));
     state.counters["file_MB"] = double(file.size()) / 1e6;
-    state.counters["peak_MiB"] = peak;
+    state.counters["peak_MiB"] = ovbench::childPeakMiB([&] { ov::save_json::decodeFile(file, out, nullptr); });
 }
-BENCHMARK(BM_DecodeSwollenExport)->Arg(600)->Arg(60000)->Arg(330000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSwollenExport)->Arg(200)->Arg(60000)->Arg(330000)->Unit(benchmark::kMillisecond);
 
 // The launcher's import of a swollen export file: read, bounds, parse and,
 // when it is taken, the save written.
@@ -162,15 +157,27 @@ void BM_ImportSwollenExportFile(benchmark::State& state) {
     const std::string in = data.dir / "swollen.json";
     const std::string text = swollenExport(size_t(state.range(0)));
     ovtest::writeText(in, text);
-    double peak = 0;
-    for (auto _ : state) {
-        ovbench::resetPeakMemory();
-        benchmark::DoNotOptimize(ov::SaveStore::importFile(in, nullptr));
-        peak = std::max(peak, ovbench::peakMemoryMiB());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ov::SaveStore::importFile(in, nullptr));
     state.counters["file_MB"] = double(text.size()) / 1e6;
-    state.counters["peak_MiB"] = peak;
+    state.counters["peak_MiB"] = ovbench::childPeakMiB([&] { ov::SaveStore::importFile(in, nullptr); });
 }
-BENCHMARK(BM_ImportSwollenExportFile)->Arg(600)->Arg(60000)->Arg(330000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportSwollenExportFile)->Arg(200)->Arg(60000)->Arg(330000)->Unit(benchmark::kMillisecond);
+
+// The heaviest text the import still builds: an export with one extra list of
+// small numbers that fills the file up to the import's size cap.
+void BM_DecodeAtTheSizeCap(benchmark::State& state) {
+    const std::string text = ov::save_json::exportText(image(5));
+    std::string file = "{\"pad\": [0";
+    while (file.size() + text.size() + 8 < ov::save_json::kMaxImportBytes) file += ",0";
+    file += "], " + text.substr(1);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        if (!ov::save_json::decodeFile(bytes, out, nullptr)) state.SkipWithError("refused");
+    }
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+    state.counters["peak_MiB"] = ovbench::childPeakMiB([&] { ov::save_json::decodeFile(bytes, out, nullptr); });
+}
+BENCHMARK(BM_DecodeAtTheSizeCap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

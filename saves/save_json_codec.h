@@ -8,10 +8,11 @@
 
 namespace ov::save_json {
 
-// The largest file the import reads: an export has about 7.5 KB, so this
-// leaves room for any hand edit and still parses within a frame's time on the
-// launcher's UI thread.
-constexpr size_t kMaxImportBytes = 256 << 10;
+// The largest file the import reads: an export has about 7.5 KB (twice that
+// re-indented or saved as UTF-16), so this leaves room for hand edits, and the
+// heaviest text it allows parses in a few milliseconds, well within a frame
+// of the launcher's UI thread, which runs the import.
+constexpr size_t kMaxImportBytes = 64 << 10;
 
 // The export text of a 676-byte image (any content, valid or not), ending in a line feed.
 std::string exportText(const std::vector<uint8_t>& image);

@@ -402,9 +402,9 @@ TEST_F(SaveJsonStore, ImportOfUtf16SwollenAndOversizedFilesKeepsTheSave) {
     const Case cases[] = {
         {"unicode.json", utf16(text, false, true), kUtf16},
         {"list.json", bytesOf("[" + text + "]"), kNoObject},
-        {"swollen.json", bytesOf(withMembers(text, 12000)), kTooMany},
+        {"swollen.json", bytesOf(withMembers(text, 3000)), kTooMany},
         {"oversized.json", bytesOf(withMembers(text, 330000)),
-         "This file has more than 262144 bytes; a Orvanta save export has about 7500 and a save (orvanta102.dat) "
+         "This file has more than 65536 bytes; a Orvanta save export has about 7500 and a save (orvanta102.dat) "
          "exactly 676."},
     };
     for (const Case& c : cases) {
