@@ -26,9 +26,9 @@ using ImportProgress = std::function<void(int32_t done, int32_t total, const std
 // The launcher's import. Checks the copy while copying it into destination +
 // ".tmp", then swaps that folder in through destination + ".old", restoring the
 // old folder when the swap fails. Refuses Incomplete and Unreadable copies, and
-// an unknown version unless `allowUnknown`. Needs the copy's size and a
-// margin free beside the destination. `cancel` (may be null) is read before each file and before the
-// swap; a set flag ends with "Import cancelled. Nothing was changed.". Never
+// an unknown version unless `allowUnknown`. Needs the copy's size and a margin
+// free beside the destination. `cancel` (may be null) is read before each file
+// and before the swap; a set flag ends with "Import cancelled. Nothing was changed.". Never
 // deletes or moves a folder that holds anything but the import's own files.
 // Nothing is left half-written in the destination.
 ImportReport importDumpChecked(const std::string& source, const std::string& destination, bool allowUnknown,

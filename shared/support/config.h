@@ -32,7 +32,7 @@ struct DisplayCfg {
     int32_t custom_height = 0;
     std::string fullscreen_resolution = "desktop";  // or "%dx%d@%d"
     std::string render = "hd";        // "hd", "original"
-    int32_t render_scale = 0;         // 0: chosen from the window size; 0..kMaxRenderScale after a load
+    int32_t render_scale = 0;         // 0: chosen from the window size; 0..8 after a load
     int32_t msaa = 4;                 // at least 0 after a load
     std::string filter = "linear";    // "linear", "nearest"
     bool integer_scaling = false;

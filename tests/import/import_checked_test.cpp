@@ -271,7 +271,7 @@ TEST(ImportChecked, SpaceNeededFollowsTheCopysStatedSizes) {
     ovtest::TempDir tmp;
     const ov::Manifest manifest = ovtest::standinManifest();
     ov::makeDirs(tmp / "app");
-    // Each file as big as its place in the manifest, one byte more each; one absent file counts 0.
+    // File i holds i x 1000 bytes; the first is absent and counts 0.
     uint64_t sum = 0;
     for (size_t i = 1; i < manifest.size(); ++i) {
         ovtest::writeBytes(tmp / ("app/" + std::string(manifest[i].name)), std::vector<uint8_t>(i * 1000, 7));
