@@ -221,7 +221,8 @@ oui::Image look(const Road& road, const XWindow& w, const std::string& what) {
 void walkTheRoad(const Road& road) {
     if (!getenv("DISPLAY") || shell("command -v xdotool").empty()) GTEST_SKIP() << "needs X and xdotool";
     const fs::path launcher = road.program("OrvantaLauncher");
-    if (!fs::exists(launcher) || !fs::exists(road.program("orvanta"))) GTEST_SKIP() << "needs the launcher and the game built";
+    if (!fs::exists(launcher) || !fs::exists(road.program("orvanta")))
+        GTEST_SKIP() << "needs the launcher and the game built";
     const bool seeing = getenv("ORVANTA_E2E_FRAMEBUFFER") != nullptr;
     // The stand-in copy beside the launcher, where the wizard's search finds it first; a
     // name of its own, so no copy a player put there is touched, and gone afterwards.
