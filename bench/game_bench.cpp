@@ -7,14 +7,12 @@
 #include <SDL3/SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "game/core.h"
 #include "game/hiyoko.h"
 #include "game/meteos.h"
+#include "heap_count.h"
 #include "ios/apple_random.h"
 #include "ios/data_window.h"
 #include "ios/foundation.h"
@@ -23,19 +21,6 @@
 #include "platform/platform.h"
 #include "support/config.h"
 #include "testkit.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Every heap allocation of this program is counted, so a figure per tick can be read.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,13 +86,13 @@ struct Scene {
 void BM_GameLogicTick(benchmark::State& state) {
     Scene scene(false);
     long ticks = 0;
-    const long before = g_allocations.load();
+    const long before = ovbench::heapAllocations();
     for (auto _ : state) {
         scene.step();
         ++ticks;
     }
     state.counters["allocs_per_tick"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(ticks));
+        benchmark::Counter(static_cast<double>(ovbench::heapAllocations() - before) / static_cast<double>(ticks));
     state.counters["meteors_busy"] = scene.busy();
     state.SetItemsProcessed(ticks);
 }
@@ -166,13 +151,13 @@ void BM_GameFrame(benchmark::State& state) {
         };
         for (int i = 0; i < 5; ++i) frame();
         long frames = 0;
-        const long before = g_allocations.load();
+        const long before = ovbench::heapAllocations();
         for (auto _ : state) {
             frame();
             ++frames;
         }
         state.counters["allocs_per_frame"] =
-            benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+            benchmark::Counter(static_cast<double>(ovbench::heapAllocations() - before) / static_cast<double>(frames));
         state.SetLabel("msaa " + std::to_string(plat::msaaSamples()));
     }
     plat::shutdown();

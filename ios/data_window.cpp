@@ -73,6 +73,10 @@ bool loadExecutableData(const std::string& path) {
 
 void setAssetsDir(const std::string& dir) {
     g_assets = asRoot(dir);
+    // An empty folder means no copy is imported yet: there is nothing to read, and
+    // a bare "orvanta" would name whatever file of that name the working folder
+    // holds (the game program itself, run from its folder).
+    if (g_assets.empty()) return;
     loadExecutableData(g_assets + "orvanta");
 }
 

@@ -30,7 +30,8 @@ extern const uint8_t (&kOvConst)[kOvConstSize];
 bool loadExecutableData(const std::string& path);
 
 // Sets the assets root (ios::g_assets, with '/' appended unless empty or already
-// ending in a separator), then loads the data window from root + "orvanta".
+// ending in a separator), then loads the data window from root + "orvanta". An
+// empty root (no copy imported) reads nothing and says nothing.
 void setAssetsDir(const std::string& dir);
 
 // Whether a data segment has been copied into the window.

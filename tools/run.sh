@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds the programs and starts the launcher; while no copy of the iPhone app is
-# imported it also writes a stand-in copy to try it with. Set-up runs first, so
+# Builds the two programs (nothing else: no tests, no benchmarks) into the program
+# folder build/bin/ and starts the launcher from it; while no copy of the iPhone app
+# is imported it also writes a stand-in copy to try it with. Set-up runs first, so
 # this works on a fresh Debian 12 machine.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target OrvantaLauncher orvanta
   # Without an imported copy, offer a stand-in copy of the app to try the launcher with.
   assets=$(python3 - <<'PY'
 import json, os
-exe = "build/launcher/"
+exe = "build/bin/"
 if os.path.isfile(exe + "portable.txt"):
     data = exe + "data/"
 else:
@@ -29,4 +30,4 @@ PY
     echo "No copy of the iPhone app is imported yet. To try everything without one, pick this"
     echo "stand-in copy in the launcher's wizard (or drop it on the window): $ROOT/build/standin/orvanta.ipa"
   fi
-exec build/launcher/OrvantaLauncher "$@"
+exec build/bin/OrvantaLauncher "$@"

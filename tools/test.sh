@@ -86,10 +86,12 @@ fuzz_build() {
 fuzz_run() {
   tests/fuzz/run.sh build-fuzz 20 "$JOBS"
 }
+# The Windows build, and its package: a zip of the program folder (cpack).
 windows_build() {
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" -DORVANTA_BENCH=OFF >/dev/null &&
-  cmake --build build-win -j "$JOBS"
+  cmake --build build-win -j "$JOBS" &&
+  (cd build-win && cpack -G ZIP)
 }
 # Runs inside the stage's X display, so wine's desktop belongs to it.
 windows_tests_in_display() {
@@ -150,7 +152,8 @@ PY
   wineserver -k >/dev/null 2>&1
   return $rc
 }
-# The same road with OrvantaLauncher.exe and orvanta.exe under wine, in a prefix of its own.
+# The same road with OrvantaLauncher.exe and orvanta.exe under wine, in a prefix of its own,
+# from the Windows package unpacked into a fresh folder; and "--play" from it.
 windows_end_to_end() {
   local prefix; prefix=$(mktemp -d)
   WINEDEBUG=-all WINEPREFIX="$prefix" xvfb-run -a -s "-screen 0 640x480x24" \

@@ -54,6 +54,22 @@ TempDir::~TempDir() {
 std::string fixtureDir() { return withSlash(OV_FIXTURE_DIR); }
 std::string sourceDir() { return withSlash(OV_SOURCE_DIR); }
 std::string buildDir() { return withSlash(OV_BUILD_DIR); }
+std::string programDir() { return withSlash(OV_PROGRAM_DIR); }
+
+void copyProgramFolder(const std::string& destination) {
+    const fs::path from = u8path(programDir()), to = u8path(destination);
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const auto& e : fs::directory_iterator(from, ec)) {
+        const std::string name = fromPath(e.path().filename());
+        if (name == "data" || name == "portable.txt") continue;
+        std::error_code copyError;
+        fs::copy(e.path(), to / e.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, copyError);
+        if (copyError) ADD_FAILURE() << "copy " << fromPath(e.path()) << ": " << copyError.message();
+    }
+    if (ec) ADD_FAILURE() << "list " << programDir() << ": " << ec.message();
+}
 
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(u8path(path), std::ios::binary);

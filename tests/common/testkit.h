@@ -26,6 +26,13 @@ private:
 std::string fixtureDir();
 std::string sourceDir();  // the source tree, ends with '/'
 std::string buildDir();   // the build folder, ends with '/'
+// The program folder as the build lays it out: both programs and what they need
+// at run time (ends with '/').
+std::string programDir();
+// The program folder copied as a whole into `destination` (created), as a player
+// copies it elsewhere; a data folder or portable.txt left there by a run is not
+// part of it. Fails the current test when the copy fails.
+void copyProgramFolder(const std::string& destination);
 
 // Whole-file helpers over UTF-8 paths; they fail the current test on error.
 std::vector<uint8_t> readBytes(const std::string& path);

@@ -1,5 +1,5 @@
-// The game program as a child process, copied into a temporary folder in
-// portable mode (the automatic search looks beside the program and above it,
+// The game program as a child process, its program folder copied into a temporary
+// folder in portable mode (the automatic search looks beside the program and above it,
 // so nothing of the build tree can be found): exit codes, config.json, the
 // import and the log.
 #include <SDL3/SDL.h>
@@ -32,14 +32,8 @@ protected:
         dir = tmp / "a/b/c/program/";
         data = dir + "data/";
         ov::makeDirs(dir);
-        const std::string built = ovtest::buildDir() + "game/";
-        std::error_code ec;
-        fs::copy_file(ov::fsPath(built + kProgram), ov::fsPath(dir + kProgram), ec);
-        ASSERT_FALSE(ec) << "copy " << built + kProgram << ": " << ec.message();
-#ifdef _WIN32
-        fs::copy_file(ov::fsPath(built + "SDL3.dll"), ov::fsPath(dir + "SDL3.dll"), ec);
-        ASSERT_FALSE(ec) << ec.message();
-#endif
+        ovtest::copyProgramFolder(dir);
+        ASSERT_TRUE(ov::fileExists(dir + kProgram)) << "no " << kProgram << " in " << ovtest::programDir();
         ovtest::writeText(dir + "portable.txt", "");
         SDL_Environment* env = SDL_GetEnvironment();
         SDL_SetEnvironmentVariable(env, "ORVANTA_NO_MESSAGE_BOX", "1", true);

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "ios/data_window.h"
 #include "import/manifest.h"
 #include "ios/foundation.h"
 #include "log_capture.h"
+#include "support/fileio.h"
 #include "testkit.h"
 
 namespace {
@@ -154,11 +156,20 @@ TEST(DataWindow, UnreadableOrForeignFilesLeaveTheWindowAlone) {
     EXPECT_EQ(wordAt(0x18000), 0x18000u);
 }
 
-TEST(DataWindow, EmptyAssetsFolderLooksForTheBareName) {
+TEST(DataWindow, EmptyAssetsFolderMeansNoCopyAndReadsNothing) {
+    // Before any import the launcher sets an empty folder; a file named "orvanta"
+    // in the working folder (the game program beside the launcher) is no copy.
+    ovtest::TempDir dir;
+    ovtest::writeText(dir / "orvanta", "the game program, not the iPhone executable");
+    std::error_code ec;
+    const std::filesystem::path was = std::filesystem::current_path(ec);
+    std::filesystem::current_path(ov::fsPath(dir.path()), ec);
+    ASSERT_FALSE(ec) << ec.message();
     ovtest::LogCapture log;
     ios::setAssetsDir("");
+    std::filesystem::current_path(was, ec);
     EXPECT_EQ(ios::g_assets, "");
-    EXPECT_TRUE(log.contains("orvanta: game data: cannot read the original executable (orvanta)"));
+    EXPECT_FALSE(log.contains("cannot read the original executable")) << "no copy is imported, nothing was read";
 }
 
 }  // namespace

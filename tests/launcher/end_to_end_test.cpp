@@ -1,10 +1,11 @@
-// The launcher as a real process in its own portable folder, driven by real X input
-// (xdotool) under Xvfb: the whole wizard against the stand-in .ipa found next to it, the
+// The launcher as a real process from the program folder a player has, driven by real X
+// input (xdotool) under Xvfb: the whole wizard against the stand-in .ipa found next to it, the
 // import, the quick setup and "play", which starts the real game; a tap on START there
 // makes the game write its save, which the launcher shows once the run is back. Then a
 // key of the keyboard page is remapped by a real key press, and the display test run
-// (the game in preview mode) is shown to press its pointer with that key. Once natively,
-// once as the .exe files under wine. What the screen shows is read from Xvfb's frame
+// (the game in preview mode) is shown to press its pointer with that key. Once natively
+// from the program folder as built, once as the .exe files under wine from the Windows
+// package unpacked into a fresh folder. What the screen shows is read from Xvfb's frame
 // buffer file, and saved under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "png_write.h"
 #include "support/fileio.h"
 #include "testkit.h"
+#include "windows_package.h"
 
 namespace {
 
@@ -182,8 +184,12 @@ int ringSamples(const oui::Image& img, double radius) {
 // Native programs, or the .exe files under wine.
 struct Road {
     std::string name;
-    fs::path launcher, game;  // as built
+    fs::path folder;        // the programs' folder, as a player has it
+    fs::path data;          // the programs' data folder
+    bool portable = false;  // the launcher is started with --portable
     bool wine = false;
+
+    fs::path program(const std::string& name) const { return folder / (wine ? name + ".exe" : name); }
 
     std::vector<std::string> command(const fs::path& exe) const {
         std::vector<std::string> c;
@@ -214,26 +220,29 @@ oui::Image look(const Road& road, const XWindow& w, const std::string& what) {
 
 void walkTheRoad(const Road& road) {
     if (!getenv("DISPLAY") || shell("command -v xdotool").empty()) GTEST_SKIP() << "needs X and xdotool";
-    if (!fs::exists(road.launcher) || !fs::exists(road.game)) GTEST_SKIP() << "needs the launcher and the game built";
+    const fs::path launcher = road.program("OrvantaLauncher");
+    if (!fs::exists(launcher) || !fs::exists(road.program("orvanta")))
+        GTEST_SKIP() << "needs the launcher and the game built";
     const bool seeing = getenv("ORVANTA_E2E_FRAMEBUFFER") != nullptr;
-    ovtest::TempDir dir;
-    const fs::path here = ov::fsPath(dir.path());
-    // The launcher's folder as a user unpacks it: both programs, their libraries, the fonts.
-    for (const fs::path& program : {road.launcher, road.game})
-        for (const auto& e : fs::directory_iterator(program.parent_path()))
-            if (e.path() == program || e.path().extension() == ".dll")
-                fs::copy_file(e.path(), here / e.path().filename(), fs::copy_options::skip_existing);
-    if (fs::exists(road.launcher.parent_path() / "fonts"))
-        fs::copy(road.launcher.parent_path() / "fonts", here / "fonts", fs::copy_options::recursive);
+    // The stand-in copy beside the launcher, where the wizard's search finds it first; a
+    // name of its own, so no copy a player put there is touched, and gone afterwards.
+    const fs::path copy = road.folder / "end-to-end-orvanta.ipa";
+    struct Removed {
+        fs::path path;
+        ~Removed() {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } removeCopy{copy};
     ASSERT_EQ(std::system(("python3 '" + ovtest::sourceDir() + "tools/make_standin_app.py' --game plausible --ipa " +
-                           quoted(here / "orvanta.ipa") + " >/dev/null")
+                           quoted(copy) + " >/dev/null")
                               .c_str()),
               0);
     SDL_setenv_unsafe("ASAN_OPTIONS", "detect_leaks=0", 1);
-    const std::vector<std::string> args = road.command(here / road.launcher.filename());
+    const std::vector<std::string> args = road.command(launcher);
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back("--portable");
+    if (road.portable) argv.push_back("--portable");
     argv.push_back(nullptr);
     SDL_PropertiesID props = SDL_CreateProperties();
     SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, (void*)argv.data());
@@ -242,8 +251,8 @@ void walkTheRoad(const Road& road) {
     SDL_Process* proc = SDL_CreateProcessWithProperties(props);
     SDL_DestroyProperties(props);
     ASSERT_NE(proc, nullptr) << SDL_GetError();
-    const fs::path logs = here / "data" / "logs", cfg = here / "data" / "config.json";
-    const fs::path save = here / "data" / "Documents" / "orvanta102.dat";
+    const fs::path logs = road.data / "logs", cfg = road.data / "config.json";
+    const fs::path save = road.data / "Documents" / "orvanta102.dat";
     auto log = [&] { return logOf(logs, "launcher"); };
     auto gameExits = [&](size_t n) {
         return waitFor([&] { return count(log(), "launcher: game exited with code 0") >= n; }, 40);
@@ -267,7 +276,7 @@ void walkTheRoad(const Road& road) {
         ASSERT_TRUE(waitFor([&] { return ovtest::readText(cfg.string()).find("orvanta.ipa") != std::string::npos; }, 60))
             << "the import was not recorded\n"
             << log();
-        EXPECT_TRUE(fs::exists(here / "data" / "assets" / "title.png"));
+        EXPECT_TRUE(fs::exists(road.data / "assets" / "title.png"));
         SDL_Delay(1500);
         look(road, win, "4-quick-setup");
         win.click(810, 504);  // "next"
@@ -365,17 +374,23 @@ void walkTheRoad(const Road& road) {
 TEST(EndToEnd, WizardImportPlaySaveRemapAndPreviewWithRealXInput) {
     if (!getenv("ORVANTA_E2E")) GTEST_SKIP() << "runs alone with ORVANTA_E2E=1";
     if (getenv("ORVANTA_E2E_WINE")) GTEST_SKIP() << "the wine stage walks the .exe road";
-    const fs::path built = ov::fsPath(ovtest::buildDir());
-    walkTheRoad(Road{"linux", built / "launcher" / "OrvantaLauncher", built / "game" / "orvanta"});
+    // The program folder as built, with the data folder a Linux user gets (under
+    // XDG_DATA_HOME), here a fresh one.
+    ovtest::TempDir dataHome;
+    SDL_setenv_unsafe("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    walkTheRoad(Road{"linux", ov::fsPath(ovtest::programDir()), ov::fsPath(dataHome / "OrvantaPort")});
 }
 
-// ORVANTA_E2E_WINE names the Windows build folder.
+// ORVANTA_E2E_WINE names the Windows build folder, whose package is unpacked into a
+// fresh folder and run there in portable mode.
 TEST(EndToEnd, TheSameRoadUnderWine) {
     const char* winBuild = getenv("ORVANTA_E2E_WINE");
     if (!getenv("ORVANTA_E2E") || !winBuild) GTEST_SKIP() << "runs in the wine stage with ORVANTA_E2E_WINE set";
     if (shell("command -v wine").empty()) GTEST_SKIP() << "needs wine";
-    const fs::path built = ov::fsPath(winBuild);
-    walkTheRoad(Road{"wine", built / "launcher" / "OrvantaLauncher.exe", built / "game" / "orvanta.exe", true});
+    ovtest::TempDir unpacked;
+    const fs::path folder = ovtest::unpackWindowsPackage(ov::fsPath(winBuild), ov::fsPath(unpacked.path()));
+    ASSERT_FALSE(folder.empty());
+    walkTheRoad(Road{"wine", folder, folder / "data", true, true});
 }
 
 }  // namespace

@@ -49,16 +49,11 @@ TEST(LauncherProgram, StartsDrawsItsFirstFrameAndEnds) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
 #endif
     namespace fs = std::filesystem;
-    const fs::path built = ov::fsPath(ovtest::buildDir() + "launcher");
-    ASSERT_TRUE(fs::exists(built / kExe));
-    // A copy in a folder of its own, in portable mode, so nothing outside the test folder is touched.
+    // The program folder as built, copied whole into a folder of its own and run in portable
+    // mode there, so nothing outside the test folder is touched.
+    ASSERT_TRUE(fs::exists(ov::fsPath(ovtest::programDir() + kExe)));
     ovtest::TempDir dir;
-    const fs::path here = ov::fsPath(dir.path());
-    fs::copy_file(built / kExe, here / kExe);
-#ifdef _WIN32
-    fs::copy_file(built / "SDL3.dll", here / "SDL3.dll");
-#endif
-    if (fs::exists(built / "fonts")) fs::copy(built / "fonts", here / "fonts", fs::copy_options::recursive);
+    ovtest::copyProgramFolder(dir.path());
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

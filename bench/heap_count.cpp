@@ -1,0 +1,26 @@
+// The counting operator new and its deletes, in a file of their own: where the
+// compiler could inline a delete next to the new it pairs with, it took the
+// free() inside for a mismatched release.
+#include "heap_count.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace ovbench {
+
+long heapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+
+}  // namespace ovbench
