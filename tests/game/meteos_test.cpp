@@ -193,7 +193,6 @@ TEST_F(Meteors, EveryLaunchWordOfARestoredRunLeadsToALaunch) {
     // Only "ready" and "waiting" are ever saved; any other word must not leave
     // the run without meteors (and be saved again, stuck, at every exit).
     for (int32_t word : {1, -1, 0, 7, INT32_MIN}) {
-        ios::detail::resetRunLoopForTests();
         CCore* core = bareCore();
         refill(core);
         core->setLife(50);
