@@ -30,13 +30,16 @@ bool allWithin(const float* f, size_t n, float limit) {
     return true;
 }
 
-// A meteor moves 2 x spd towards the centre each tick: one that would not get
-// there within two minutes (or never, at a speed of 0 or less) keeps its place
-// busy for good, and with eight of them no meteor is ever launched again.
+// A meteor moves 2 x spd towards the centre each tick and is judged once it is
+// within 0.87 of it. One that would not get there within two minutes (or
+// never, at a speed of 0 or less), or that steps over that shell to the other
+// side (a step above 0.8) and swings to and fro for ever, keeps its place busy
+// for good; with eight of them no meteor is ever launched again. The game's
+// own meteors fly at 0.06 / flight time, far inside both limits.
 bool reachesTheCore(const MeteoSaveInfo& m) {
     const double way = std::sqrt(double(m.pos[0]) * m.pos[0] + double(m.pos[1]) * m.pos[1] + double(m.pos[2]) * m.pos[2]);
     constexpr double kTicks = 120.0 * 30.0;
-    return m.spd > 0 && way <= 2.0 * double(m.spd) * kTicks;
+    return m.spd > 0 && m.spd <= 0.4f && way <= 2.0 * double(m.spd) * kTicks;
 }
 
 std::string problem(const char* what) { return std::string("The suspended game's ") + what + "."; }

@@ -185,6 +185,8 @@ TEST_F(SaveFile, ASuspendedRunThatBreaksARuleIsNotOffered) {
         {"flying meteor at rest", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0, {0, 0, 3}, {0, 1, 0}, {}, 0.2f}; }, false},
         {"flying meteor a minute away", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0.001f, {0, 0, 3}, {0, 1, 0}, {}, 0.2f}; }, true},
         {"flying meteor three minutes away", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0.0002f, {0, 0, 3}, {0, 1, 0}, {}, 0.2f}; }, false},
+        {"flying meteor at 0.4 a tick", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0.4f, {0, 0, 45}, {0, 1, 0}, {}, 0.2f}; }, true},
+        {"flying meteor that steps over the core", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 1.0f, {0, 0, 45}, {0, 1, 0}, {}, 0.2f}; }, false},
         // Played on soundly rather than refused.
         {"high scores out of order", [](SaveImage& s) { s.hiscore[0] = 5; s.hiscore[1] = 700; }, true},
         {"launch word 0", [](SaveImage& s) { s.meteo.launch = 0; }, true},
