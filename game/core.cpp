@@ -153,7 +153,9 @@ void CCore::gatherSaveInfo(CoreSaveInfo* info) const {
 }
 
 void CCore::restoreSaveInfo(const CoreSaveInfo* info) {
-    stat_ = info->stat;
+    // Only the three state bits mean anything; a word with none of them set
+    // would leave the core neither refilling nor in play, for ever.
+    stat_ = info->stat & (kActive | kLevelUp | kDead);
     axis_ = {info->axis[0], info->axis[1], info->axis[2]};
     std::memcpy(rot, info->rot, sizeof rot);
     std::memcpy(rotMtx, info->rotMtx, sizeof rotMtx);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core.h"
+#include "game/counters.h"
 #include "game/data_tables.h"
 #include "game/game_globals.h"
 #include "game/sound_tables.h"
@@ -189,7 +190,7 @@ int CCore::check(const float* position, uint32_t type) {
     if (own) {
         addCapped(tables::scoreFor(level_));
         life_ += 10;
-        count += 1;
+        count = countUp(count);
         catchFlash = 1;
         lifeAnim_ = 0;
         return 3;
@@ -208,7 +209,7 @@ int CCore::check(const float* position, uint32_t type) {
         c[0] = c[1] = c[2] = 1;
         glow = 0.5f;
     }
-    miss += 1;
+    miss = countUp(miss);
     lifeAnim_ = 0;
     return 2;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/core.h"
+#include "game/counters.h"
 #include "game/data_tables.h"
 #include "game/game_globals.h"
 #include "game/gl.h"
@@ -102,7 +103,11 @@ void CHiyoko::calc() {
         if (!core->isDead()) {
             state = 1;
             const double seconds = static_cast<double>(ios_random() % 600) / 10.0 + 120.0;
-            timer = NSTimer::scheduledTimerWithTimeInterval(seconds, [this] { setLaunch(); }, false);
+            // The run loop frees a fired one-shot timer, so the chick forgets it first.
+            timer = NSTimer::scheduledTimerWithTimeInterval(seconds, [this] {
+                timer = nullptr;
+                setLaunch();
+            }, false);
         }
         break;
     case 1:
@@ -165,7 +170,7 @@ int CHiyoko::check(float x, float y) {
     const bool inY = y >= screenPos[1] - 50 && y <= screenPos[1] + 50;
     if (!(inX && inY)) return 0;
     becomeRocket();
-    touchCount += 1;
+    touchCount = countUp(touchCount);
     speed = 0;
     float a = static_cast<float>(ios_random() % 360);
     for (auto* f : feathers) {

@@ -81,8 +81,14 @@ bool CMeteos::startLaunchTimer() {
 }
 
 void CMeteos::setLaunchTimer(double seconds) {
+    // A replaced timer must not fire: its action would forget the new one.
+    if (timer) timer->invalidate();
     launch = -1;
-    timer = NSTimer::scheduledTimerWithTimeInterval(seconds, [this] { launch = 1; }, false);
+    // The run loop frees a fired one-shot timer, so the field forgets it first.
+    timer = NSTimer::scheduledTimerWithTimeInterval(seconds, [this] {
+        timer = nullptr;
+        launch = 1;
+    }, false);
 }
 
 void CMeteos::calc() {
@@ -139,7 +145,9 @@ void CMeteos::gatherSaveInfo(MeteosSaveInfo* info) const {
 }
 
 void CMeteos::restoreSaveInfo(const MeteosSaveInfo* info) {
-    count = info->count;
+    // The game saves the counter modulo 4; a save from elsewhere may hold any
+    // word, and the launch count must not run into the int32 limit.
+    count = ((info->count % 4) + 4) % 4;
     radian = info->radian;
     launch = info->launch;
     for (int k = 0; k < kMeteors; ++k) {
@@ -155,5 +163,8 @@ void CMeteos::restoreSaveInfo(const MeteosSaveInfo* info) {
         for (int i = 0; i < 3; ++i) m->rot[i] = s.rot[i];
         m->size = s.size;
     }
-    if (launch == -1) startLaunchTimer();
+    // Only "ready" goes on by itself. Waiting restarts the wait, and so does any
+    // other word: "stopped" (written only once the core is dead, which is never
+    // saved as a run) or no state at all would leave the run without meteors.
+    if (launch != 1) startLaunchTimer();
 }

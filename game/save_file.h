@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/save_image.h"
+#include "game/save_rules.h"
 
 namespace ov {
 struct EnhancementsCfg;
@@ -31,9 +32,9 @@ struct Repair {
 };
 
 // Saves come from other machines, emulators and backups: scores are clamped
-// to 0..99999; a suspended run (word 6 not 0) that breaks a rule of the save
-// store, or that the game could not run (meteor type outside 0..1, a zero
-// spin axis), is treated as absent (word 6 = 0), with a log line.
+// to 0..99999; a suspended run (word 6 not 0) with a flag other than 1 or
+// that breaks the rules of suspendedRunProblem (the launcher's own) is
+// treated as absent (word 6 = 0), with a log line.
 Repair sanitize(SaveImage& image);
 
 // The first reason the suspended run of `image` cannot be continued, or "".

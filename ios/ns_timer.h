@@ -10,9 +10,10 @@
 class NSTimer : public NSObject {
 public:
     // A new timer due at ios::g_now + interval (an interval of 0 or less becomes
-    // 0.0001). The run loop owns it for the rest of the run: it is never
-    // destroyed, so the returned pointer stays usable after it fired or was
-    // invalidated.
+    // 0.0001), owned by the run loop. A one-shot timer is freed right after its
+    // action has run, so whoever keeps the returned pointer must drop it in
+    // that action (or when invalidating it first). A repeating or invalidated
+    // timer is never freed: its pointer stays usable for the rest of the run.
     static NSTimer* scheduledTimerWithTimeInterval(double interval, std::function<void()> action,
                                                    bool repeats);
 
@@ -30,14 +31,16 @@ namespace ios {
 
 // The virtual clock in seconds; 0 at start, never decreases.
 extern double g_now;
-// Every timer ever scheduled, in creation order. Invalid timers stay listed.
-// The list is never destroyed, so the timers stay reachable until the process ends.
+// The scheduled timers in creation order: every repeating and every pending
+// timer; invalidated ones stay listed, fired one-shot timers do not. The list
+// is never destroyed, so the timers stay reachable until the process ends.
 extern std::vector<NSTimer*>& g_timers;
 
 // Fires every valid timer due at or before `target` in fire-date order (creation
 // order on ties), each with the clock set to its fire date; a repeating timer
-// that is behind fires once per missed period. Actions may schedule and
-// invalidate timers. Afterwards the clock is max(clock, target).
+// that is behind fires once per missed period; a one-shot timer is freed
+// after its action. Actions may schedule and invalidate timers. Afterwards
+// the clock is max(clock, target).
 void runTimersUntil(double target);
 
 // The earliest fire date among valid timers, or 1e300 when there is none.

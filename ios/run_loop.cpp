@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "ios/ns_timer.h"
@@ -5,8 +6,8 @@
 namespace ios {
 
 double g_now = 0.0;
-// Deliberately never freed: the game keeps plain pointers to its timers for
-// the whole run, and a leak checker sees them reachable through this list.
+// The list itself is deliberately never freed, so the timers still pending at
+// exit stay reachable through it for a leak checker.
 std::vector<NSTimer*>& g_timers = *new std::vector<NSTimer*>();
 
 namespace {
@@ -19,6 +20,14 @@ NSTimer* firstDue(double target) {
         if (!chosen || t->fireDate < chosen->fireDate) chosen = t;
     }
     return chosen;
+}
+
+// A one-shot timer is done once its action has run: without this every meteor
+// launch of a long session would stay listed and be scanned on every pass.
+void retire(NSTimer* t) {
+    const auto at = std::find(g_timers.begin(), g_timers.end(), t);
+    if (at != g_timers.end()) g_timers.erase(at);
+    t->release();
 }
 
 }  // namespace
@@ -37,6 +46,7 @@ void runTimersUntil(double target) {
         // The action may grow the list (moving its storage) or invalidate any
         // timer, so the next choice scans the list again from its start.
         if (t->action) t->action();
+        if (!t->repeats) retire(t);
     }
     if (target > g_now) g_now = target;
 }

@@ -16,7 +16,7 @@ struct SaveInfo {
     std::string error;  // the first problem found; empty when valid
     int32_t lastScore = 0;
     int32_t highScores[5] = {0, 0, 0, 0, 0};
-    bool suspended = false;
+    bool suspended = false;  // a suspended run the game can continue
     int32_t level = 0;
     int32_t score = 0;
     int32_t count = 0;
@@ -24,6 +24,10 @@ struct SaveInfo {
     float life = 0.0f;
     float cameraZoom = 0.0f;
     int32_t chick = 0;
+    // Why the run the save holds (word 6 is 1) cannot be continued; empty when
+    // it can or there is none. Such a save stays valid: the game drops the run
+    // and plays on with the scores.
+    std::string suspendedProblem;
 };
 
 class SaveStore {

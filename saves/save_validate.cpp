@@ -1,9 +1,12 @@
-// The checks a save image must pass before the launcher stores it.
+// The checks a save image must pass before the launcher stores it, and whether
+// its suspended run can be continued.
 #include "saves/save_store.h"
 #include "saves/save_words.h"
 
-#include <cmath>
+#include <cstring>
 #include <string>
+
+#include "game/save_rules.h"
 
 namespace ov {
 
@@ -14,8 +17,9 @@ constexpr int32_t kMaxScore = 99999;
 
 bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
-// Fills the numbers from the image, then runs the checks in order; the first
-// failure names itself and ends validation.
+// What would break the file as a whole; the first failure names itself. The
+// order of the high scores is not checked: the game keeps a list that is out
+// of order as it stands and plays on with it.
 std::string firstProblem(const std::vector<uint8_t>& b) {
     const int32_t last = i32(b, kScore);
     if (!inRange(last, 0, kMaxScore))
@@ -26,38 +30,9 @@ std::string firstProblem(const std::vector<uint8_t>& b) {
             return "High score " + std::to_string(k) + " (" + std::to_string(v) +
                    ") is not between 0 and 99999.";
     }
-    for (size_t k = 1; k <= 4; ++k) {
-        const int32_t a = i32(b, kHiscore + k - 1), next = i32(b, kHiscore + k);
-        if (a < next)
-            return "The high scores are not in descending order (" + std::to_string(a) + " before " +
-                   std::to_string(next) + ").";
-    }
     const int32_t flag = i32(b, kContinue);
     if (flag != 0 && flag != 1)
         return "The \"suspended game\" flag has an impossible value (" + std::to_string(flag) + ").";
-    if (flag == 0) return {};
-
-    const int32_t level = i32(b, kCoreLevel);
-    if (!inRange(level, 1, 99))
-        return "The suspended game's level (" + std::to_string(level) + ") is not between 1 and 99.";
-    const int32_t score = i32(b, kCoreScore);
-    if (!inRange(score, 0, kMaxScore))
-        return "The suspended game's score (" + std::to_string(score) + ") is not between 0 and 99999.";
-    if (i32(b, kCoreCount) < 0 || i32(b, kCoreMiss) < 0) return "The suspended game's hit counters are negative.";
-    if (i32(b, kHiyoko) < 0) return "The suspended game's chick counter is negative.";
-    const float life = f32(b, kCoreLife);
-    if (!std::isfinite(life) || std::fabs(life) > 1000.0f) return "The suspended game's life value is impossible.";
-    for (size_t w = kCoreAxis; w < kCoreLife; ++w)
-        if (!std::isfinite(f32(b, w))) return "The suspended game's core data contains an invalid number.";
-    bool meteorsFinite = std::isfinite(f32(b, kMeteoRadian));
-    for (size_t k = 0; k < kMeteors && meteorsFinite; ++k) {
-        const size_t first = kMeteoFirst + kMeteorWords * k + kMeteorDist;
-        for (size_t w = first; w < first + kMeteorFloats; ++w)
-            if (!std::isfinite(f32(b, w))) meteorsFinite = false;
-    }
-    if (!meteorsFinite) return "The suspended game's meteor data contains an invalid number.";
-    const float zoom = f32(b, kCamz);
-    if (!std::isfinite(zoom) || std::fabs(zoom) > 10000.0f) return "The suspended game's camera zoom is impossible.";
     return {};
 }
 
@@ -81,6 +56,14 @@ SaveInfo SaveStore::parse(const std::vector<uint8_t>& b) {
     info.chick = i32(b, kHiyoko);
     info.error = firstProblem(b);
     info.valid = info.error.empty();
+    // Whether the run can be continued is the game's own rule, so the launcher
+    // offers exactly the runs the game will play on with.
+    if (info.suspended) {
+        SaveImage image;
+        std::memcpy(&image, b.data(), sizeof image);
+        info.suspendedProblem = savefile::suspendedRunProblem(image);
+        info.suspended = info.suspendedProblem.empty();
+    }
     return info;
 }
 

@@ -61,6 +61,9 @@ std::vector<InfoRow> saveInfoRows(const ov::SaveInfo& save, size_t backupCount) 
                             "level " + std::to_string(save.level) + kDot + "score " + std::to_string(save.score),
                             true});
             rows.push_back({"life", std::to_string(long(std::lround(double(save.life)))) + " / 100"});
+        } else if (!save.suspendedProblem.empty()) {
+            // The game drops such a run at its start; say so rather than "none".
+            rows.push_back({"suspended game", "cannot be continued"});
         } else {
             rows.push_back({"suspended game", "none"});
         }
@@ -95,7 +98,7 @@ bool saveButtonDisabled(const std::string& id, const ov::SaveInfo& save, size_t 
     if (edit && gameRunning) return true;
     if (id == "sv.expdat" || id == "sv.expjson" || id == "sv.backup" || id == "sv.clear") return !save.valid;
     if (id == "sv.restore") return backupCount == 0;
-    if (id == "sv.discard") return !save.valid || !save.suspended;
+    if (id == "sv.discard") return !save.valid || (!save.suspended && save.suspendedProblem.empty());
     return false;
 }
 

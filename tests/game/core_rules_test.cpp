@@ -87,6 +87,38 @@ TEST_F(CoreRules, CheckJudgesByQuadrantWithTiesAndTheTouchingThreshold) {
     }
 }
 
+TEST_F(CoreRules, CountersRestoredAtTheInt32LimitStayThere) {
+    // A save from elsewhere may hold any counter; the next catch or miss must
+    // not wrap it negative (which the launcher would then call a broken save).
+    CCore* core = bareCore();
+    refill(core);
+    CoreSaveInfo info{};
+    core->gatherSaveInfo(&info);
+    info.count = INT32_MAX;
+    info.miss = INT32_MAX;
+    info.stat = 1;
+    core->restoreSaveInfo(&info);
+    const float red[3] = {0.5f, 0.5f, 0};
+    ASSERT_EQ(core->check(red, 1), 3);
+    ASSERT_EQ(core->check(red, 0), 2);
+    EXPECT_EQ(core->count, INT32_MAX);
+    EXPECT_EQ(core->miss, INT32_MAX);
+}
+
+TEST_F(CoreRules, ARestoredStateWithoutAKnownBitRefillsTheGauge) {
+    CCore* core = bareCore();
+    CoreSaveInfo info{};
+    core->gatherSaveInfo(&info);
+    info.stat = 8 | CCore::kActive;
+    info.life = 50;
+    core->restoreSaveInfo(&info);
+    EXPECT_EQ(core->stat(), CCore::kActive);
+    info.stat = 8;
+    core->restoreSaveInfo(&info);
+    for (int t = 0; t < 30; ++t) core->calc();
+    EXPECT_TRUE(core->isActive()) << "a state of no known bit would never come into play";
+}
+
 TEST_F(CoreRules, CatchAndMissChangeLifeScoreAndCounters) {
     CCore* core = bareCore();
     core->setLevel(3);

@@ -100,6 +100,26 @@ TEST_F(Chick, NeverHitWhenUnprojectedBehindTheCoreOrARocket) {
     EXPECT_EQ(h->touched(), 1);
 }
 
+TEST_F(Chick, ATouchCountRestoredAtTheInt32LimitStaysThere) {
+    CCore* core = bareCore();
+    CHiyoko* h = flying(core);
+    h->setTouched(INT32_MAX);
+    ASSERT_EQ(h->check(10, 20), 1);
+    EXPECT_EQ(h->touched(), INT32_MAX);
+}
+
+TEST_F(Chick, FiredLaunchTimerIsFreedAndForgotten) {
+    CCore* core = bareCore();
+    refill(core);
+    CHiyoko* h = bareChick(core);
+    h->calc();  // plans the launch, 120 to 180 s ahead
+    ASSERT_NE(h->timer, nullptr);
+    ios::runTimersUntil(ios::g_now + 181.0);
+    EXPECT_EQ(h->state, 2);
+    EXPECT_EQ(h->timer, nullptr);
+    EXPECT_TRUE(ios::g_timers.empty());
+}
+
 TEST_F(Chick, TheCoresDeathTurnsAFlyingChickIntoARocketWithoutCounting) {
     CCore* core = bareCore();
     refill(core);

@@ -189,6 +189,71 @@ TEST_F(Meteors, TheNextLaunchComesOneIntervalAfterARestore) {
     EXPECT_EQ(resumed->launch, 1);
 }
 
+TEST_F(Meteors, EveryLaunchWordOfARestoredRunLeadsToALaunch) {
+    // Only "ready" and "waiting" are ever saved; any other word must not leave
+    // the run without meteors (and be saved again, stuck, at every exit).
+    for (int32_t word : {1, -1, 0, 7, INT32_MIN}) {
+        CCore* core = bareCore();
+        refill(core);
+        core->setLife(50);
+        MeteosSaveInfo info{};
+        info.launch = word;
+        for (auto& m : info.meteo) m.stat = CMeteoOne::kIdle;
+        CMeteos* field = bareMeteos(core);
+        field->restoreSaveInfo(&info);
+        int launched = 0;
+        for (int t = 0; t < 45 && launched == 0; ++t) {  // 1.5 s: one golden interval and a half
+            tick(core, field);
+            for (auto* m : field->meteo) launched += m->stat() == CMeteoOne::kFlying;
+        }
+        EXPECT_GT(launched, 0) << "launch word " << word;
+    }
+}
+
+TEST_F(Meteors, ALaunchCounterAtTheInt32LimitIsBoundedWhenRead) {
+    CCore* core = bareCore();
+    refill(core);
+    core->setLife(50);
+    for (int32_t saved : {INT32_MAX, INT32_MIN, -3, 5}) {
+        MeteosSaveInfo info{};
+        info.launch = 1;
+        info.count = saved;
+        for (auto& m : info.meteo) m.stat = CMeteoOne::kIdle;
+        CMeteos* field = bareMeteos(core);
+        field->restoreSaveInfo(&info);
+        EXPECT_GE(field->count, 0) << saved;
+        EXPECT_LE(field->count, 3) << saved;
+        field->calc();  // a launch counts up
+        EXPECT_GE(field->count, 0) << saved;
+        EXPECT_LE(field->count, 3) << saved;
+    }
+}
+
+TEST_F(Meteors, FiredLaunchTimersAreFreed) {
+    setEnh([] {
+        ov::EnhancementsCfg e;
+        e.infinite_life = true;
+        return e;
+    }());
+    CCore* core = bareCore();
+    refill(core);
+    CMeteos* field = bareMeteos(core);
+    int launches = 0;
+    for (int t = 0; t < 30 * 60; ++t) {  // a minute of play
+        bool flying[CMeteos::kMeteors];
+        for (int k = 0; k < CMeteos::kMeteors; ++k) flying[k] = field->meteo[k]->stat() == CMeteoOne::kFlying;
+        tick(core, field);
+        for (int k = 0; k < CMeteos::kMeteors; ++k) launches += !flying[k] && field->meteo[k]->stat() == CMeteoOne::kFlying;
+        // The field holds at most its one pending timer, and the run loop
+        // lists nothing else: fired timers are gone.
+        ASSERT_LE(ios::g_timers.size(), 1u) << "tick " << t;
+        if (field->timer) {
+            ASSERT_EQ(ios::g_timers.front(), field->timer);
+        }
+    }
+    EXPECT_GT(launches, 30);
+}
+
 TEST_F(Meteors, DeathStopsTheFieldAndInvalidatesItsTimer) {
     CCore* core = bareCore();
     refill(core);

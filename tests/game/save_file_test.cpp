@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "game/save_file.h"
 #include "game_env.h"
 #include "log_capture.h"
+#include "saves/save_store.h"
 #include "support/config.h"
 #include "testkit.h"
 
@@ -180,15 +182,40 @@ TEST_F(SaveFile, ASuspendedRunThatBreaksARuleIsNotOffered) {
         {"zoom 10000", [](SaveImage& s) { s.camz = 10000; }, true},
         {"zoom 10001", [](SaveImage& s) { s.camz = 10001; }, false},
         {"continue word 2", [](SaveImage& s) { s.iscontinue = 2; }, false},
+        {"flying meteor at rest", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0, {0, 0, 3}, {0, 1, 0}, {}, 0.2f}; }, false},
+        {"flying meteor a minute away", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0.001f, {0, 0, 3}, {0, 1, 0}, {}, 0.2f}; }, true},
+        {"flying meteor three minutes away", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0.0002f, {0, 0, 3}, {0, 1, 0}, {}, 0.2f}; }, false},
+        {"flying meteor at 0.4 a tick", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 0.4f, {0, 0, 45}, {0, 1, 0}, {}, 0.2f}; }, true},
+        {"flying meteor that steps over the core", [](SaveImage& s) { s.meteo.meteo[2] = {1, 1, 3, 1.0f, {0, 0, 45}, {0, 1, 0}, {}, 0.2f}; }, false},
+        // Played on soundly rather than refused.
+        {"high scores out of order", [](SaveImage& s) { s.hiscore[0] = 5; s.hiscore[1] = 700; }, true},
+        {"launch word 0", [](SaveImage& s) { s.meteo.launch = 0; }, true},
+        {"launch word 7", [](SaveImage& s) { s.meteo.launch = 7; }, true},
+        {"counters at the int32 limit", [](SaveImage& s) {
+             s.core.count = s.core.miss = s.meteo.count = s.hiyoko = INT32_MAX;
+         }, true},
+        {"core state without a known bit", [](SaveImage& s) { s.core.stat = 8; }, true},
+        {"core levelling up", [](SaveImage& s) { s.core.stat = 3; }, true},
+        {"dead core", [](SaveImage& s) { s.core.stat = 5; }, false},
+        {"dead core levelling up", [](SaveImage& s) { s.core.stat = 6; }, false},
     };
     for (const auto& r : rules) {
         SaveImage s = validSuspended();
         r.apply(s);
+        // The launcher's verdict on the same bytes: it offers the run exactly
+        // when the game keeps it.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
+        const ov::SaveInfo launcher = ov::SaveStore::parse(std::vector<uint8_t>(bytes, bytes + sizeof s));
+        EXPECT_EQ(launcher.valid && launcher.suspended, r.keepsRun) << r.what << ": " << launcher.error
+                                                                    << launcher.suspendedProblem;
         ovtest::LogCapture log;
         const savefile::Repair repair = savefile::sanitize(s);
         EXPECT_EQ(s.iscontinue, r.keepsRun ? 1 : 0) << r.what;
         EXPECT_EQ(repair.suspendedDropped, !r.keepsRun) << r.what;
         EXPECT_EQ(log.contains("the suspended game is not offered"), !r.keepsRun) << r.what;
+        if (!r.keepsRun && launcher.valid) {
+            EXPECT_EQ(repair.reason, launcher.suspendedProblem) << r.what;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Saves from outside, damaged at random: whatever the load rules let through
-// must restore and play on with finite numbers (and, in the sanitizer build,
-// without reading out of bounds).
+// must restore and play on with finite numbers, a core that comes into play
+// and meteors that launch and fly (and, in the sanitizer build, without
+// reading out of bounds or overflowing a counter).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,7 +44,8 @@ TEST_F(SaveRestore, DamagedSavesRestoreOrAreRefused) {
             bytes[at] = (rng() % 4 == 0) ? 0xFF : static_cast<uint8_t>(bytes[at] ^ (1u << (rng() % 8)));
         }
         if (round % 50 == 0) bytes.resize(rng() % bytes.size());
-        ASSERT_TRUE(gametest::playSave(bytes.data(), bytes.size())) << "round " << round;
+        const char* problem = gametest::playSaveProblem(bytes.data(), bytes.size());
+        ASSERT_EQ(problem, nullptr) << "round " << round << ": " << problem;
     }
 }
 

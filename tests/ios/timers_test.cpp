@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,16 +55,48 @@ TEST_F(Timers, InterleavedRepeatingTimersFollowVirtualTime) {
     EXPECT_EQ(order, "ftfft");
 }
 
-TEST_F(Timers, OneShotFiresOnceAndStaysListedButInvalid) {
+TEST_F(Timers, OneShotFiresOnceAndIsFreed) {
     int fired = 0;
-    NSTimer* t = NSTimer::scheduledTimerWithTimeInterval(0.5, [&] { ++fired; }, false);
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    NSTimer* repeating = NSTimer::scheduledTimerWithTimeInterval(0.3, [] {}, true);
+    NSTimer::scheduledTimerWithTimeInterval(0.5, [&fired, token] { ++fired; }, false);
+    token.reset();
     ios::runTimersUntil(1.0);
     ios::runTimersUntil(5.0);
     EXPECT_EQ(fired, 1);
-    EXPECT_FALSE(t->valid);
-    ASSERT_EQ(ios::g_timers.size(), 1u);
-    EXPECT_EQ(ios::g_timers[0], t);
+    // The action went with its timer, and only the repeating timer is scanned.
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(ios::g_timers, std::vector<NSTimer*>{repeating});
+    repeating->invalidate();
     EXPECT_EQ(ios::nextTimerFireDate(), 1e300);
+}
+
+TEST_F(Timers, ThousandsOfFiredTimersLeaveOnlyThePendingOnes) {
+    int fired = 0;
+    for (int i = 0; i < 5000; ++i) NSTimer::scheduledTimerWithTimeInterval(0.001 * (i % 50 + 1), [&] { ++fired; }, false);
+    NSTimer* later = NSTimer::scheduledTimerWithTimeInterval(9.0, [] {}, false);
+    NSTimer* cancelled = NSTimer::scheduledTimerWithTimeInterval(1.0, [] {}, false);
+    cancelled->invalidate();
+    ios::runTimersUntil(2.0);
+    EXPECT_EQ(fired, 5000);
+    // A cancelled timer stays listed: whoever cancelled it may still hold it.
+    EXPECT_EQ(ios::g_timers, (std::vector<NSTimer*>{later, cancelled}));
+    EXPECT_FALSE(cancelled->valid);
+    EXPECT_DOUBLE_EQ(ios::nextTimerFireDate(), 9.0);
+}
+
+TEST_F(Timers, AnActionThatSchedulesAndRunsTheLoopAgainFreesOnlyWhatFired) {
+    std::string order;
+    NSTimer::scheduledTimerWithTimeInterval(0.1, [&] {
+        order += 'a';
+        NSTimer::scheduledTimerWithTimeInterval(0.05, [&] { order += 'b'; }, false);
+        ios::runTimersUntil(0.2);  // fires b inside a's action; a must outlive it
+        order += 'c';
+    }, false);
+    ios::runTimersUntil(1.0);
+    EXPECT_EQ(order, "abc");
+    EXPECT_TRUE(ios::g_timers.empty());
 }
 
 TEST_F(Timers, ActionScheduledTimerFiresWithinTheSameCall) {

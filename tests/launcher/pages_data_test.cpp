@@ -31,7 +31,10 @@ std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = fals
     setU32(b, kScore, uint32_t(last));
     setU32(b, kHiscore, uint32_t(best));
     setU32(b, kContinue, suspended ? 1u : 0u);
-    if (suspended) setU32(b, kCoreLevel, 7);
+    if (suspended) {
+        setU32(b, kCoreLevel, 7);
+        setF32(b, kCoreAxis + 1, 1.0f);  // a run the game can play on spins about y
+    }
     return b;
 }
 

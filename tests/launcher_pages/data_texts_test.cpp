@@ -72,6 +72,15 @@ TEST(DataTexts, SaveInfoRows) {
     EXPECT_EQ(rows[2].label, "life");
     EXPECT_EQ(rows[2].value, "50 / 100");
 
+    // A run the game would drop is neither offered nor passed over as "none".
+    s.suspended = false;
+    s.suspendedProblem = "The suspended game's spin axis is zero or out of range.";
+    rows = ol::saveInfoRows(s, 0);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].value, "cannot be continued");
+    EXPECT_FALSE(rows[1].pink);
+    EXPECT_EQ(ol::homeSuspendedLine(s), "");
+
     ov::SaveInfo none;
     rows = ol::saveInfoRows(none, 0);
     ASSERT_EQ(rows.size(), 1u);
@@ -118,6 +127,11 @@ TEST(SavesButtons, DisabledRules) {
         EXPECT_EQ(ol::saveButtonDisabled(c.id, s, c.backups, c.running), c.disabled)
             << c.id << " valid " << c.valid << " running " << c.running;
     }
+    // A run that cannot be continued can still be discarded from the file.
+    ov::SaveInfo dropped;
+    dropped.valid = true;
+    dropped.suspendedProblem = "The suspended game's level (0) is not between 1 and 99.";
+    EXPECT_FALSE(ol::saveButtonDisabled("sv.discard", dropped, 0, false));
     EXPECT_STREQ(ol::kSaveButtons[4].id, "sv.restore");
     EXPECT_EQ(ol::kSaveButtons[8].row, 3);
 }

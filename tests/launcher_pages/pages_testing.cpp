@@ -38,6 +38,7 @@ std::vector<uint8_t> saveImage(const SaveSpec& s) {
     if (s.suspended) {
         setU32(b, kCoreLevel, uint32_t(s.level));
         setU32(b, kCoreScore, uint32_t(s.score));
+        setF32(b, kCoreAxis + 1, 1.0f);  // a run the game can play on spins about y
     }
     return b;
 }

@@ -29,8 +29,9 @@ TEST_F(FixtureImport, FilesFromOutsideThroughTheStore) {
     std::string error;
     ASSERT_TRUE(ov::SaveStore::importFile(fixtureDir() + "saves/bom_blanks.json", &error)) << error;
     EXPECT_EQ(readBytes(ov::SaveStore::path()), readBytes(fixtureDir() + "saves/scores.dat"));
-    EXPECT_FALSE(ov::SaveStore::importFile(fixtureDir() + "saves/unordered.dat", &error));
-    EXPECT_EQ(error, "Not a valid Orvanta save: The high scores are not in descending order (1 before 2).");
+    // High scores out of order are kept as they stand, as the game keeps them.
+    ASSERT_TRUE(ov::SaveStore::importFile(fixtureDir() + "saves/unordered.dat", &error)) << error;
+    EXPECT_EQ(readBytes(ov::SaveStore::path()), readBytes(fixtureDir() + "saves/unordered.dat"));
     EXPECT_FALSE(ov::SaveStore::importFile(fixtureDir() + "saves/short.dat", &error));
     EXPECT_EQ(error, "This file has 675 bytes; a Orvanta save (orvanta102.dat) has exactly 676.");
 }

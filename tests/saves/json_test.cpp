@@ -74,7 +74,7 @@ TEST(SaveJson, ShortestValueAndBitsPerFloat) {
 
 TEST(SaveJson, GoldenExportPinsTheLayout) {
     std::vector<uint8_t> image = suspendedImage();
-    sw::setF32(image, sw::kCoreAxis + 1, -0.0f);
+    sw::setF32(image, sw::kCoreAxis + 1, -0.0f);  // a zero axis: the run cannot be continued
     sw::setF32(image, sw::kMeteoRadian, 0.1f);
     sw::setU32(image, sw::kMeteoFirst + 1, 1);
     sw::setU32(image, sw::kCore, 0xFFFFFFFFu);
@@ -365,14 +365,14 @@ TEST_F(SaveJsonStore, ExportOverTheSaveItselfIsRefusedAndTheSaveKept) {
 }
 
 TEST_F(SaveJsonStore, ExportOfAnInvalidSaveSaysSoAndImportRefusesIt) {
-    putSave(scoresImage(5, {1, 2, 0, 0, 0}));
+    putSave(scoresImage(5, {1, 0, 0, 0, -2}));
     ASSERT_TRUE(ov::SaveStore::exportJson(tmp / "out.json", nullptr));
     const std::string text = readText(tmp / "out.json");
     EXPECT_NE(text.find("\"summary\": {\"valid\": false, \"suspendedGame\": false, \"bestScore\": 1},"), std::string::npos);
     EXPECT_FALSE(ov::fileExists(tmp / "out.json.tmp"));
     std::string error;
     EXPECT_FALSE(ov::SaveStore::importFile(tmp / "out.json", &error));
-    EXPECT_EQ(error, "Not a valid Orvanta save: The high scores are not in descending order (1 before 2).");
+    EXPECT_EQ(error, "Not a valid Orvanta save: High score 5 (-2) is not between 0 and 99999.");
 }
 
 TEST_F(SaveJsonStore, ImportStoresTheSaveAfterABackup) {

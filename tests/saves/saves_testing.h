@@ -58,6 +58,7 @@ inline std::vector<uint8_t> suspendedImage() {
     sw::setI32(b, sw::kCoreScore, 2500);
     sw::setF32(b, sw::kCoreLife, 80.0f);
     sw::setF32(b, sw::kCamz, 12.5f);
+    sw::setF32(b, sw::kCoreAxis + 1, 1.0f);  // a run the game can play on spins about y
     for (size_t w = sw::kCoreRotMtx; w < sw::kCoreRotMtx + 32; w += 5) sw::setF32(b, w, 1.0f);
     return b;
 }

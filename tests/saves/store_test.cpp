@@ -76,8 +76,8 @@ TEST_F(SaveStoreTest, InvalidWriteLeavesTheFolderUnchanged) {
     ASSERT_FALSE(ov::SaveStore::backup().empty());
     const auto before = snapshot(dataDir());
     std::string error;
-    EXPECT_FALSE(ov::SaveStore::write(scoresImage(1, {400, 500, 0, 0, 0}), &error));
-    EXPECT_EQ(error, "Not a valid Orvanta save: The high scores are not in descending order (400 before 500).");
+    EXPECT_FALSE(ov::SaveStore::write(scoresImage(1, {500, 400, 0, 0, -1}), &error));
+    EXPECT_EQ(error, "Not a valid Orvanta save: High score 5 (-1) is not between 0 and 99999.");
     EXPECT_EQ(snapshot(dataDir()), before);
 }
 
@@ -244,14 +244,20 @@ TEST_F(SaveStoreTest, ClearHighScoresZeroesWordsZeroToFive) {
     EXPECT_EQ(ov::SaveStore::backups().size(), 1u);
 }
 
-TEST_F(SaveStoreTest, ClearHighScoresOfADamagedRunFails) {
+TEST_F(SaveStoreTest, ClearHighScoresOfARunThatCannotBeContinued) {
+    // The game drops such a run and plays on with the scores, so they can be
+    // cleared; the run's words stay as they were.
     std::vector<uint8_t> b = suspendedImage();
     sw::setI32(b, sw::kCoreLevel, 0);
     putSave(b);
     std::string error;
-    EXPECT_FALSE(ov::SaveStore::clearHighScores(&error));
-    EXPECT_EQ(error, "Not a valid Orvanta save: The suspended game's level (0) is not between 1 and 99.");
+    ASSERT_TRUE(ov::SaveStore::clearHighScores(&error)) << error;
+    for (size_t w = 0; w < 6; ++w) sw::setI32(b, w, 0);
     EXPECT_EQ(readBytes(ov::SaveStore::path()), b);
+    const ov::SaveInfo now = ov::SaveStore::current();
+    EXPECT_TRUE(now.valid);
+    EXPECT_FALSE(now.suspended);
+    EXPECT_EQ(now.suspendedProblem, "The suspended game's level (0) is not between 1 and 99.");
 }
 
 TEST_F(SaveStoreTest, DiscardSuspendedClearsOnlyTheFlag) {
