@@ -73,6 +73,7 @@ int startUp(int argc, const char* const* argv) {
     // 6-7
     setEnhancements(h.cfg.enhancements);
     h.assetsDir = h.cfg.game.assets_dir.empty() ? ov::Paths::defaultAssetsDir() : h.cfg.game.assets_dir;
+    ov::restoreInterruptedImport(h.assetsDir);
 
     // 8: a forced import.
     const std::string& importPath = h.opts.importPath;

@@ -109,6 +109,15 @@ TEST(HostStartup, AnImportNeverLosesTheUsersConfig) {
     }
 }
 
+TEST(HostStartup, GameFilesLeftAsideByAnInterruptedImportArePutBack) {
+    HostRun r;
+    apptest::putAssets(r.vh.assetsDir() + ".old");  // a kill between the swap's two moves
+    r.vh.seams.quitAt = 0.1;
+    EXPECT_EQ(r.go({}), 0);
+    EXPECT_TRUE(ov::assetsComplete(r.vh.assetsDir()));
+    EXPECT_TRUE(apptest::contains(r.vh.log, "was missing after an interrupted import"));
+}
+
 TEST(HostStartup, ImportWhileFilesAreCompleteImportsNothingAndReimportDoes) {
     HostRun r;
     apptest::putAssets(r.vh.assetsDir());
