@@ -79,7 +79,8 @@ BackupResult takeBackup(bool prune, const std::string& keep) {
     const std::vector<std::string> existing = listBackups();
     if (!existing.empty()) {
         std::vector<uint8_t> newest;
-        if (readFile(existing.front(), newest, kMaxGameFileBytes) && newest == bytes) return {existing.front(), false, {}};
+        if (readFile(existing.front(), newest, kMaxGameFileBytes) && newest == bytes)
+            return {existing.front(), false, {}};
     }
 
     const std::string dir = backupsDir();
