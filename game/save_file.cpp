@@ -2,9 +2,12 @@
 #include "game/save_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "ios/foundation.h"
+#include "support/fileio.h"
 
 namespace savefile {
 namespace {
@@ -22,6 +25,26 @@ bool read(const std::string& file, SaveImage& image) {
         return false;
     }
     return true;
+}
+
+bool exists(const std::string& file) { return ov::fileExists(file); }
+
+std::string keepUnread(const std::string& file) {
+    const std::filesystem::path from = ov::fsPath(file);
+    const std::filesystem::path dir = from.parent_path();
+    for (int n = 1; n <= 999; ++n) {
+        const std::filesystem::path to = dir / ov::fsPath("orvanta102-unread-" + std::to_string(n) + ".dat");
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
+        std::filesystem::rename(from, to, ec);
+        if (ec) break;
+        const std::string kept = ov::fromFsPath(to);
+        NSLog("save: %s could not be read; it was kept as %s before the new save was written", file.c_str(),
+              kept.c_str());
+        return kept;
+    }
+    NSLog("save: %s could not be read and could not be moved aside: the save is not written over it", file.c_str());
+    return {};
 }
 
 bool write(const std::string& file, const SaveImage& image) { return NSData_writeToFile(file, &image, sizeof image); }

@@ -20,6 +20,17 @@ std::string path();
 // over it. False (image all zeros) when the file cannot be read.
 bool read(const std::string& path, SaveImage& image);
 
+// Whether something the game would write over lies at `path`: a regular file
+// (a folder in its place makes the write fail on its own).
+bool exists(const std::string& path);
+
+// A file at `path` that exists but could not be read as a save (unreadable,
+// locked, beyond the read limit) is the user's only copy of it: before the
+// first write over it, it is moved beside the save as "orvanta102-unread-N.dat"
+// (the first N from 1 not taken), with a log line. The new path, or "" when it
+// could not be moved (then nothing may be written over it).
+std::string keepUnread(const std::string& path);
+
 // Replaces the file with the 676 bytes through the runtime's atomic write
 // (a temporary beside it, renamed over the old file). True on success.
 bool write(const std::string& path, const SaveImage& image);

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "import/import.h"
 #include "ios/data_window.h"
+#include "support/paths.h"
 #include "ui/Audio.h"
 #include "ui/Background.h"
 #include "ui/Theme.h"
@@ -15,7 +16,16 @@ void App::saveConfig() {
         SDL_Log("launcher: config.json was not usable at start-up; it is not overwritten");
         return;
     }
-    if (!cfg->save()) SDL_Log("launcher: could not save config.json");
+    if (cfg->save()) return;
+    SDL_Log("launcher: could not save config.json");
+    // The changes would be gone at the next start: say so where other failed writes are said.
+    const std::string text = "could not save the settings: " + ov::Paths::configFile() +
+                             " cannot be written (no permission or the disk is full); changes last until the "
+                             "launcher closes";
+    if (toastText == text && toastUntil > now)
+        toastUntil = now + 6;  // a slider held down saves every frame: one cue, not one a frame
+    else
+        toast(text, 6, true);
 }
 
 void App::allowConfigOverwrite() { configLocked = false; }
@@ -28,7 +38,11 @@ void App::applyAudio() {
     }
 }
 
-void App::refreshAssets() { assetsComplete = ov::assetsComplete(cfg->assetsDir()); }
+void App::refreshAssets() {
+    // An import of our own in its swap is not an interrupted one.
+    if (!worker.busy()) ov::restoreInterruptedImport(cfg->assetsDir());
+    assetsComplete = ov::assetsComplete(cfg->assetsDir());
+}
 
 void App::reloadTheme(bool crossfade) {
     if (crossfade) {

@@ -106,8 +106,9 @@ void App::overlays() {
                 // The box may have opened before the game started: it would write its save over the change.
                 toast(kSaveEditsWaitLine, 6, true);
             } else if (a == 0) {
-                if (ov::SaveStore::clearHighScores(&error))
-                    toast("high scores cleared (a backup was made)", 4, false);
+                bool backedUp = false;
+                if (ov::SaveStore::clearHighScores(&error, &backedUp))
+                    toast(backedUp ? "high scores cleared (a backup was made)" : "high scores cleared", 4, false);
                 else
                     toast("could not clear: " + error, 6, true);
                 refreshSave();

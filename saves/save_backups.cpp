@@ -69,7 +69,7 @@ void pruneBackups(const std::string& keep) {
     }
 }
 
-std::string takeBackup(bool prune, const std::string& keep) {
+BackupResult takeBackup(bool prune, const std::string& keep) {
     const std::string save = SaveStore::path();
     std::vector<uint8_t> bytes;
     // Copied whole through memory: whatever sits at the save's place, a file
@@ -79,7 +79,8 @@ std::string takeBackup(bool prune, const std::string& keep) {
     const std::vector<std::string> existing = listBackups();
     if (!existing.empty()) {
         std::vector<uint8_t> newest;
-        if (readFile(existing.front(), newest, kMaxGameFileBytes) && newest == bytes) return existing.front();
+        if (readFile(existing.front(), newest, kMaxGameFileBytes) && newest == bytes)
+            return {existing.front(), false, {}};
     }
 
     const std::string dir = backupsDir();
@@ -96,10 +97,15 @@ std::string takeBackup(bool prune, const std::string& keep) {
         name = dir + backupName(local, millis, seq);
         if (!fileExists(name)) break;
     }
-    if (!atomicWrite(name, bytes, nullptr)) return {};
+    BackupResult result;
+    if (!atomicWrite(name, bytes, &result.error)) {
+        result.failed = true;
+        return result;
+    }
     if (prune) pruneBackups(keep);
     SDL_Log("save: backup %s", name.c_str());
-    return name;
+    result.path = name;
+    return result;
 }
 
 }  // namespace store_detail
@@ -117,7 +123,7 @@ std::vector<std::string> listBackups() {
     return out;
 }
 
-std::string SaveStore::backup() { return store_detail::takeBackup(true, {}); }
+std::string SaveStore::backup() { return store_detail::takeBackup(true, {}).path; }
 
 std::vector<std::string> SaveStore::backups() { return listBackups(); }
 

@@ -25,7 +25,7 @@ bool SaveStore::exportJson(const std::string& path, std::string* error) {
     return atomicWrite(path, std::vector<uint8_t>(text.begin(), text.end()), error);
 }
 
-bool SaveStore::importFile(const std::string& path, std::string* error) {
+bool SaveStore::importFile(const std::string& path, std::string* error, bool* backedUp) {
     if (!fileExists(path)) {
         if (error) *error = "File not found: " + path;
         return false;
@@ -44,7 +44,7 @@ bool SaveStore::importFile(const std::string& path, std::string* error) {
     }
     std::vector<uint8_t> image;
     if (!save_json::decodeFile(file, image, error)) return false;
-    if (!write(image, error)) return false;
+    if (!write(image, error, backedUp)) return false;
     SDL_Log("save: imported %s", path.c_str());
     return true;
 }

@@ -46,8 +46,11 @@ public:
     // parse(read(path())); a failed read gives an invalid SaveInfo with its sentence.
     static SaveInfo current();
 
-    // Checks the image, backs the current save up, replaces the save file.
-    static bool write(const std::vector<uint8_t>& bytes, std::string* error);
+    // Checks the image, backs the current save up, replaces the save file. A
+    // valid current save whose backup cannot be written is left in place and the
+    // write refused. `backedUp` (optional) tells on success whether a backup of
+    // the replaced save exists: false when there was nothing to copy.
+    static bool write(const std::vector<uint8_t>& bytes, std::string* error, bool* backedUp = nullptr);
 
     // Backs the current save up; returns the backup's path (the newest backup's
     // when it already holds the same bytes), or "" when there was nothing to back
@@ -58,20 +61,20 @@ public:
     static std::vector<std::string> backups();
 
     // Makes any readable, valid 676-byte file the save (the current one is backed
-    // up first). The file restored from is never deleted by the backup pruning.
-    static bool restore(const std::string& backupPath, std::string* error);
+    // up first, as by write). The file restored from is never deleted by the backup pruning.
+    static bool restore(const std::string& backupPath, std::string* error, bool* backedUp = nullptr);
 
     // Sets the last score and the five high scores to 0 and writes.
-    static bool clearHighScores(std::string* error);
+    static bool clearHighScores(std::string* error, bool* backedUp = nullptr);
 
     // Clears the suspended-game flag and writes (nothing when already clear).
-    static bool discardSuspended(std::string* error);
+    static bool discardSuspended(std::string* error, bool* backedUp = nullptr);
 
     // Writes the current save as a readable JSON export to `path` (atomically).
     static bool exportJson(const std::string& path, std::string* error);
 
     // Takes a JSON export or a raw 676-byte save and makes it the save.
-    static bool importFile(const std::string& path, std::string* error);
+    static bool importFile(const std::string& path, std::string* error, bool* backedUp = nullptr);
 
     // A save left by touchHLE below `hint` ("" when none).
     static std::string findTouchHLESave(const std::string& hint);

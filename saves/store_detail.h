@@ -19,9 +19,17 @@ bool writeVia(const std::string& path, const std::string& tmp, const std::vector
 // "orvanta102-YYYYMMDD-HHMMSS-mmm-NN.dat" for a local time, its milliseconds and a sequence number.
 std::string backupName(const std::tm& local, int millis, int seq);
 
+// What taking a backup came to.
+struct BackupResult {
+    std::string path;     // the new backup, or the newest one when it holds the same bytes; "" when none
+    bool failed = false;  // there was a save to copy, but its copy could not be written
+    std::string error;    // the write's sentence when `failed`
+};
+
 // Copies the save into a new backup. With `prune` the backups beyond the newest
-// five are deleted afterwards, never `keep`. Returns the backup's path or "".
-std::string takeBackup(bool prune, const std::string& keep);
+// five are deleted afterwards, never `keep`. No save, an empty one or one that
+// cannot be read leaves nothing to copy: an empty path, not a failure.
+BackupResult takeBackup(bool prune, const std::string& keep);
 
 // Deletes the backups beyond the newest five, except `keep`.
 void pruneBackups(const std::string& keep);

@@ -43,8 +43,10 @@ HostSeams realSeams();
 int runHost(int argc, const char* const* argv, const HostSeams& seams);
 
 // Records a successful import in the config.json at `configPath`: a fresh
-// load of that file (errors ignored), the source, whether every digest
-// matched and the copy's version, then a save. The running settings stay.
+// load of that file, the source, whether every digest matched and the copy's
+// version, then a save (which keeps a copy of a file it could not take in
+// whole). A file that exists but cannot be used is left alone and nothing is
+// recorded (false). The running settings stay.
 bool recordImport(const std::string& configPath, const std::string& sourcePath, int differing);
 
 }  // namespace host

@@ -20,7 +20,14 @@ namespace host {
 
 bool recordImport(const std::string& configPath, const std::string& sourcePath, int differing) {
     ov::Config cfg;
-    cfg.load(configPath, nullptr);
+    std::string error;
+    if (!cfg.load(configPath, &error) && error == "invalid") {
+        // As in the launcher, a file that cannot be used stays as the user left
+        // it: one typo must not cost every setting in it.
+        SDL_Log("config: %s cannot be used; it is left as it is and the import from %s is not recorded in it",
+                configPath.c_str(), sourcePath.c_str());
+        return false;
+    }
     cfg.game.dump_source = sourcePath;
     cfg.game.dump_verified = differing == 0;
     cfg.game.dump_version = ov::verifyDump(sourcePath).version;
@@ -66,6 +73,7 @@ int startUp(int argc, const char* const* argv) {
     // 6-7
     setEnhancements(h.cfg.enhancements);
     h.assetsDir = h.cfg.game.assets_dir.empty() ? ov::Paths::defaultAssetsDir() : h.cfg.game.assets_dir;
+    ov::restoreInterruptedImport(h.assetsDir);
 
     // 8: a forced import.
     const std::string& importPath = h.opts.importPath;

@@ -138,6 +138,7 @@ public:
     int32_t drawDone_ = 0;
 
     SaveImage saveImage{};
+    bool saveUnread = false;  // a file lay at the save's place that could not be read: kept before the first write
     int32_t lastScore = 0;
     int32_t hiScores[5]{};
     bool titleLeft = false;

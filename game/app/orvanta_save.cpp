@@ -11,7 +11,9 @@
 #include "game/title.h"
 
 bool orvanta::load() {
-    const bool ok = savefile::read(savefile::path(), saveImage);
+    const std::string path = savefile::path();
+    const bool ok = savefile::read(path, saveImage);
+    saveUnread = !ok && savefile::exists(path);
     // Saves come from other machines and backups: the game's tables and
     // matrices must never see values it could not have written itself.
     savefile::sanitize(saveImage);
@@ -35,7 +37,13 @@ void orvanta::gatherSaveInfo() {
 int orvanta::save() {
     if (!titleLeft) return 1;
     gatherSaveInfo();
-    return savefile::write(savefile::path(), saveImage) ? 1 : 0;
+    const std::string path = savefile::path();
+    // The new save would take the place of a file nobody has seen: keep that first.
+    if (saveUnread && savefile::exists(path)) {
+        if (savefile::keepUnread(path).empty()) return 0;
+    }
+    saveUnread = false;
+    return savefile::write(path, saveImage) ? 1 : 0;
 }
 
 void orvanta::restoreSaveInfo() {

@@ -18,6 +18,11 @@ Toast fail(std::string text) { return {std::move(text), kFail, true}; }
 
 std::string fileName(const std::string& path) { return ov::fromFsPath(ov::fsPath(path).filename()); }
 
+// A backup is only claimed when one exists: with no save before, there was nothing to copy.
+Toast imported(bool backedUp) {
+    return ok(backedUp ? "save imported (the previous one was backed up)" : "save imported");
+}
+
 bool endsWithSeparator(const std::string& p) { return !p.empty() && (p.back() == '/' || p.back() == '\\'); }
 
 }  // namespace
@@ -44,8 +49,9 @@ SavePreview previewSave(const std::string& path, bool gameRunning) {
     if (lowerExtension(path) == ".json") {
         p.kind = PreviewKind::ImportedNow;
         std::string err;
-        p.toast = ov::SaveStore::importFile(path, &err) ? ok("save imported (the previous one was backed up)")
-                                                         : fail("could not import: " + err);
+        bool backedUp = false;
+        p.toast = ov::SaveStore::importFile(path, &err, &backedUp) ? imported(backedUp)
+                                                                    : fail("could not import: " + err);
         return p;
     }
     std::string err;
@@ -70,9 +76,10 @@ Toast importPreviewed(const SavePreview& preview, bool gameRunning) {
     if (!saveEditsAllowed(gameRunning)) return saveEditsBlockedToast();
     if (preview.kind != PreviewKind::Offer) return {};
     std::string err;
-    if (!ov::SaveStore::write(preview.bytes, &err)) return fail("could not import: " + err);
+    bool backedUp = false;
+    if (!ov::SaveStore::write(preview.bytes, &err, &backedUp)) return fail("could not import: " + err);
     SDL_Log("save: imported %s", preview.path.c_str());
-    return ok("save imported (the previous one was backed up)");
+    return imported(backedUp);
 }
 
 ExportPlan planExport(ExportKind kind, const std::string& chosen, bool fromBrowser) {
@@ -131,8 +138,9 @@ Toast restoreBackup(const std::vector<std::string>& backups, int index, bool gam
     if (!saveEditsAllowed(gameRunning)) return saveEditsBlockedToast();
     if (index < 0 || size_t(index) >= backups.size()) return {};
     std::string err;
-    if (!ov::SaveStore::restore(backups[size_t(index)], &err)) return fail("could not restore: " + err);
-    return ok("backup restored (the current save was backed up first)");
+    bool backedUp = false;
+    if (!ov::SaveStore::restore(backups[size_t(index)], &err, &backedUp)) return fail("could not restore: " + err);
+    return ok(backedUp ? "backup restored (the current save was backed up first)" : "backup restored");
 }
 
 std::vector<std::string> backupListItems(const std::vector<std::string>& backups) {

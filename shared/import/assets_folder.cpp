@@ -90,6 +90,34 @@ bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::str
     return false;
 }
 
+bool restoreInterruptedImportWith(const std::string& folderIn, Manifest manifest) {
+    const std::string folder = trimTrailingSeparators(folderIn);
+    if (folder.empty()) return false;
+    std::error_code ec;
+    if (fs::symlink_status(fsPath(folder), ec).type() != fs::file_type::not_found) return false;
+    // The previous import first: the user chose it, while a staged folder may
+    // still have been waiting for the copy's last check.
+    for (const char* suffix : {".old", ".tmp"}) {
+        const std::string side = folder + suffix;
+        bool complete = true;
+        for (const ManifestEntry& row : manifest) complete = complete && fileExists(inFolder(side, row.name));
+        if (!complete || !holdsOnlyImportFiles(side, manifest, nullptr)) continue;
+        std::error_code re;
+        fs::rename(fsPath(side), fsPath(folder), re);
+        if (re) {
+            SDL_Log("import: %s is missing and %s could not be put in its place (%s)", folder.c_str(), side.c_str(),
+                    reasonText(re).c_str());
+            return false;
+        }
+        SDL_Log("import: %s was missing after an interrupted import; the complete %s was put in its place",
+                folder.c_str(), side.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool restoreInterruptedImport(const std::string& folder) { return restoreInterruptedImportWith(folder, kManifest); }
+
 bool assetsComplete(const std::string& folder, std::vector<std::string>* missing) {
     bool all = true;
     for (const ManifestEntry& row : kManifest) {

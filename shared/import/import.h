@@ -46,6 +46,13 @@ ImportReport importDump(const std::string& source, const std::string& destinatio
 // folder text is empty.
 bool removeImported(const std::string& folder);
 
+// An import killed between moving the old folder aside and moving the new one
+// in leaves no `folder`, while a complete import lies beside it. When nothing
+// exists at `folder`, puts `folder` + ".old" back when it is complete, else
+// finishes `folder` + ".tmp" when that is complete (either only when it holds
+// nothing but the import's files), with a log line. True when one was put in place.
+bool restoreInterruptedImport(const std::string& folder);
+
 // All 47 manifest files exist in `folder` as regular files; the absent names
 // are appended to `missing` (may be null) in manifest order.
 bool assetsComplete(const std::string& folder, std::vector<std::string>* missing = nullptr);

@@ -73,6 +73,8 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
                                    const ImportProgress& progress, const std::atomic<bool>* cancel,
                                    Manifest manifest, const ImportFileSystem& sys) {
     ImportReport report;
+    // Whatever becomes of this import, a folder an earlier one left complete is not lost.
+    restoreInterruptedImportWith(destination, manifest);
     DumpCheck check;
     std::unique_ptr<Source> reader;
     if (!openChecked(source, reader, check, manifest)) {

@@ -47,6 +47,9 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
 // says what to do.
 bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::string* sentence);
 
+// restoreInterruptedImport for the files of `manifest`.
+bool restoreInterruptedImportWith(const std::string& folder, Manifest manifest);
+
 // Writes `size` bytes to a new file at `path`. A file it opened but could not
 // fill and close cleanly is deleted again, so no half-written file is left
 // behind.

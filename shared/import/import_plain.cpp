@@ -44,6 +44,7 @@ bool replaceWithBytes(const std::string& path, const uint8_t* data, size_t size)
 
 ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest) {
     ImportReport report;
+    restoreInterruptedImportWith(destination, manifest);
     makeDirs(destination);
 
     const bool folder = dirExists(source);

@@ -138,6 +138,12 @@ public:
     // and after an invalid file; "{}" after a version-1 migration (the next save
     // writes known keys only). Mutable because save() is const otherwise.
     mutable std::string rawJson;
+    // Set by load when the file held what this program could not take in whole:
+    // a newer "version", values of the wrong type, or no usable JSON object at
+    // all. The next save over an existing file first keeps that file as a copy
+    // beside it ("config-kept-N.json" for "config.json", the first N from 1 not
+    // taken) and refuses to replace it when no copy can be made; then clears.
+    mutable bool keepCopyOnSave = false;
 
     // The launcher's process-wide instance: built with the defaults and loaded
     // once from the default path on the first call. Never writes the file.
@@ -157,6 +163,7 @@ public:
     // Writes every field into rawJson's text and replaces `path` (empty:
     // Paths::configFile()) through path + ".tmp". True when the whole file was
     // written and moved over the path; then rawJson holds the text written.
+    // See keepCopyOnSave for the copy taken first.
     bool save(const std::string& path = "") const;
 
     // Puts one section ("game", "display", "audio", "input", "enhancements",

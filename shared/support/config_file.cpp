@@ -25,6 +25,23 @@ bool nothingAt(const std::string& path) {
     return st.type() == std::filesystem::file_type::not_found;
 }
 
+// Copies `file` beside itself under the first free "<stem>-kept-N<ext>"; the
+// copy's path, or "" when none could be made.
+std::string keepCopyOf(const std::string& file) {
+    const std::filesystem::path from = fsPath(file);
+    const std::string stem = fromFsPath(from.stem()), ext = fromFsPath(from.extension());
+    for (int n = 1; n <= 99; ++n) {
+        const std::filesystem::path to = from.parent_path() / fsPath(stem + "-kept-" + std::to_string(n) + ext);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
+        // Never over an existing file: an earlier copy is as much the user's.
+        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec) && !ec)
+            return fromFsPath(to);
+        return {};
+    }
+    return {};
+}
+
 }  // namespace
 
 Config& Config::get() {
@@ -41,7 +58,9 @@ bool Config::load(const std::string& path, std::string* error) {
     const std::string file = path.empty() ? Paths::configFile() : path;
     std::vector<uint8_t> bytes;
     bool tooLarge = false;
+    keepCopyOnSave = false;
     if (!readFile(file, bytes, config_json::kMaxTextBytes, &tooLarge)) {
+        keepCopyOnSave = !nothingAt(file);
         if (tooLarge) {
             SDL_Log("config: %s is too large, using defaults", file.c_str());
             rawJson.clear();
@@ -65,6 +84,18 @@ bool Config::load(const std::string& path, std::string* error) {
 bool Config::save(const std::string& path) const {
     const std::string file = path.empty() ? Paths::configFile() : path;
     std::string text = config_json::renderText(*this);
+    if (keepCopyOnSave && !nothingAt(file)) {
+        const std::string kept = keepCopyOf(file);
+        if (kept.empty()) {
+            SDL_Log("config: %s was not replaced: it holds settings this program could not read, and no copy of it "
+                    "could be kept",
+                    file.c_str());
+            return false;
+        }
+        SDL_Log("config: %s held settings this program could not read; the file was kept as %s", file.c_str(),
+                kept.c_str());
+        keepCopyOnSave = false;
+    }
     switch (writeFileAtomicEx(file, text.data(), text.size(), nullptr)) {
         case AtomicWriteResult::Ok:
             rawJson = std::move(text);

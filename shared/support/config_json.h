@@ -88,6 +88,8 @@ enum class Outcome {
 };
 // Everything `load` does once the file's bytes are in hand. `pathForLog`
 // only names the file in the "not valid JSON" line.
+// Sets cfg.keepCopyOnSave when the text is no object, has a newer "version"
+// or holds values of the wrong type.
 Outcome applyText(Config& cfg, const std::string& text, const std::string& pathForLog);
 
 // [writing: config_write.cpp]

@@ -39,8 +39,19 @@ int nestingDepth(const std::string& text, int limit) {
     return deepest;
 }
 
+// Values of the wrong type seen since applyText began: the file then holds
+// settings that a save would replace with defaults.
+thread_local int tBadValues = 0;
+
 void badValue(const char* key) {
+    ++tBadValues;
     SDL_Log("config: bad value for '%s', using default", key);
+}
+
+// A "version" above this program's: its members may mean more than it reads.
+bool newerVersion(const Json& top) {
+    const auto it = top.find("version");
+    return it != top.end() && it->is_number() && it->get<double>() > 2;
 }
 
 // The member `key` of `sec`, or null when `sec` is not an object or lacks it.
@@ -241,8 +252,12 @@ Outcome applyText(Config& cfg, const std::string& text, const std::string& pathF
     if (!top.is_object()) {
         SDL_Log("config: %s is not valid JSON, using defaults", pathForLog.c_str());
         cfg.rawJson.clear();
+        cfg.keepCopyOnSave = true;
         return Outcome::Invalid;
     }
+    tBadValues = 0;
+    const bool newer = newerVersion(top);
+    Outcome outcome = Outcome::Read;
     if (isVersion1(top)) {
         migrateVersion1(top, cfg);
         // The old file's other values are taken as they are; this one would stall the game.
@@ -250,13 +265,15 @@ Outcome applyText(Config& cfg, const std::string& text, const std::string& pathF
         SDL_Log("config: migrated version-1 settings");
         cfg.rawJson = "{}";
         cfg.version = 2;
-        return Outcome::Migrated;
+        outcome = Outcome::Migrated;
+    } else {
+        cfg.rawJson = text;
+        cfg.version = 2;
+        readVersion2(top, cfg);
+        applyClamps(cfg);
     }
-    cfg.rawJson = text;
-    cfg.version = 2;
-    readVersion2(top, cfg);
-    applyClamps(cfg);
-    return Outcome::Read;
+    cfg.keepCopyOnSave = newer || tBadValues > 0;
+    return outcome;
 }
 
 }  // namespace ov::config_json

@@ -106,6 +106,16 @@ TEST_F(SaveFile, WritesByReplacementAndReadsBackExactly) {
     EXPECT_FALSE(savefile::write(dir / "blocked.dat", s));
 }
 
+TEST_F(SaveFile, AnUnreadFileIsMovedAsideUnderTheNextFreeName) {
+    ovtest::writeBytes(dir / "orvanta102-unread-1.dat", pattern(3));  // an earlier one stays
+    ovtest::writeBytes(file(), pattern(900));
+    EXPECT_EQ(savefile::keepUnread(file()), dir / "orvanta102-unread-2.dat");
+    EXPECT_FALSE(savefile::exists(file()));
+    EXPECT_EQ(ovtest::readBytes(dir / "orvanta102-unread-2.dat"), pattern(900));
+    EXPECT_EQ(ovtest::readBytes(dir / "orvanta102-unread-1.dat"), pattern(3));
+    EXPECT_EQ(savefile::keepUnread(file()), "");  // nothing there to move: nothing may be written over it
+}
+
 TEST_F(SaveFile, CoreWordsRoundTripBitExactly) {
     CCore* core = bareCore();
     CoreSaveInfo in{};

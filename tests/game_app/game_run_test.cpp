@@ -3,7 +3,9 @@
 // over to the save, replayed to the same end every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "game/app/orvanta.h"
 #include "game/app/orvanta_game.h"
@@ -151,6 +153,33 @@ TEST_F(GameRun, QuittingDuringPlaySuspendsTheRunAndContinueBringsItBack) {
     ASSERT_EQ(go({}), 0);
     EXPECT_TRUE(sawContinue);
     EXPECT_EQ(ovtest::readBytes(savePath()), bytes);
+}
+
+TEST_F(GameRun, ASaveTheGameCouldNotReadIsKeptBeforeItIsWrittenOver) {
+    // Beyond the read limit the file is taken as empty; its scores must not
+    // vanish under the run's exit write. A sparse file costs nothing on disk.
+    std::vector<uint8_t> head(676, 0);
+    head[4] = 0x88;  // best total 5000
+    head[5] = 0x13;
+    ovtest::writeBytes(savePath(), head);
+    const uintmax_t size = ov::kMaxGameFileBytes + 1;
+    std::filesystem::resize_file(ov::fsPath(savePath()), size);
+
+    vh.script = tap(1.0, 60, 240);  // START
+    vh.seams.quitAt = 4.0;          // quit in play: the run is written
+    ASSERT_EQ(go({}), 0);
+    const std::string kept = vh.data() + "Documents/orvanta102-unread-1.dat";
+    ASSERT_TRUE(ov::fileExists(kept));
+    EXPECT_EQ(std::filesystem::file_size(ov::fsPath(kept)), size);
+    std::vector<uint8_t> start;
+    ASSERT_TRUE(ov::readFile(kept, start, size_t(size)));
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), start.begin()));
+    EXPECT_TRUE(apptest::contains(vh.log, "could not be read; it was kept as " + kept));
+    EXPECT_EQ(ovtest::readBytes(savePath()).size(), 676u);  // the new run
+
+    // The next exit write replaces the save it wrote itself and keeps nothing more.
+    ASSERT_EQ(go({}), 0);
+    EXPECT_FALSE(ov::fileExists(vh.data() + "Documents/orvanta102-unread-2.dat"));
 }
 
 TEST_F(GameRun, APreviewNeverWritesTheSave) {

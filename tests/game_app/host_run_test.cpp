@@ -80,6 +80,44 @@ TEST(HostStartup, ImportFromTheCommandLineIsRecordedAndThePreviewNeverSaves) {
     EXPECT_EQ(r.rec->touches.size(), 0u);
 }
 
+TEST(HostStartup, AnImportNeverLosesTheUsersConfig) {
+    // One typo: the file cannot be used, so the import is not recorded in it.
+    const std::string typo = R"({"version": 2, "display": {"window_scale": 3} "audio": {"master": 0.5}})";
+    // A value of the wrong type: recorded, after the file is kept as it was.
+    const std::string wrongType = R"({"version": 2, "display": {"window_scale": "3"}, "audio": {"master": 0.5}})";
+    for (const std::string& text : {typo, wrongType}) {
+        SCOPED_TRACE(text);
+        HostRun r;
+        ovtest::writeText(r.vh.configPath(), text);
+        EXPECT_EQ(r.go({"--import", apptest::standinIpa(), "--preview", "1"}), 0);
+        EXPECT_TRUE(ov::assetsComplete(r.vh.assetsDir()));
+        const std::string kept = ov::fromFsPath(ov::fsPath(r.vh.configPath()).parent_path() / "config-kept-1.json");
+        if (text == typo) {
+            EXPECT_EQ(ovtest::readText(r.vh.configPath()), typo);
+            EXPECT_FALSE(ov::fileExists(kept));
+            EXPECT_TRUE(apptest::contains(r.vh.log, "config: " + r.vh.configPath() +
+                                                        " cannot be used; it is left as it is and the import from " +
+                                                        apptest::standinIpa() + " is not recorded in it"));
+        } else {
+            EXPECT_EQ(ovtest::readText(kept), wrongType);
+            EXPECT_TRUE(apptest::contains(r.vh.log, "the file was kept as " + kept));
+            ov::Config c;
+            ASSERT_TRUE(c.load(r.vh.configPath()));
+            EXPECT_EQ(c.game.dump_source, apptest::standinIpa());
+            EXPECT_EQ(c.audio.master, 0.5f);
+        }
+    }
+}
+
+TEST(HostStartup, GameFilesLeftAsideByAnInterruptedImportArePutBack) {
+    HostRun r;
+    apptest::putAssets(r.vh.assetsDir() + ".old");  // a kill between the swap's two moves
+    r.vh.seams.quitAt = 0.1;
+    EXPECT_EQ(r.go({}), 0);
+    EXPECT_TRUE(ov::assetsComplete(r.vh.assetsDir()));
+    EXPECT_TRUE(apptest::contains(r.vh.log, "was missing after an interrupted import"));
+}
+
 TEST(HostStartup, ImportWhileFilesAreCompleteImportsNothingAndReimportDoes) {
     HostRun r;
     apptest::putAssets(r.vh.assetsDir());

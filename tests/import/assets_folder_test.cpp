@@ -39,6 +39,47 @@ TEST(AssetsFolder, CompleteOnlyWithAllRegularFiles) {
     EXPECT_EQ(missing, std::vector<std::string>{"hane.png"});
 }
 
+TEST(AssetsFolder, AnInterruptedSwapIsPutRight) {
+    // What lies at assets, assets.old and assets.tmp, and what ends at assets:
+    // "" nothing, "full" all 47 files, "part" some, "foreign" all and a file of the user's.
+    struct Case {
+        const char *name, *dest, *old, *staged;
+        bool restored;
+        const char* endsFrom;  // whose files end at assets
+    } const cases[] = {
+        {"killed between the moves", "", "full", "full", true, "old"},
+        {"killed before the first import's move", "", "", "full", true, "tmp"},
+        {"a staging cut short", "", "full", "part", true, "old"},
+        {"nothing complete", "", "part", "part", false, ""},
+        {"a user's folder beside", "", "foreign", "", false, ""},
+        {"the folder is there", "full", "full", "full", false, "dest"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "assets";
+        auto put = [](const std::string& folder, const std::string& what, const std::string& mark) {
+            if (what.empty()) return;
+            ov::makeDirs(folder);
+            for (const ov::ManifestEntry& row : ov::kManifest) {
+                if (what == "part" && row.name == ov::kManifest[5].name) break;
+                ovtest::writeText(folder + "/" + std::string(row.name), mark);
+            }
+            if (what == "foreign") ovtest::writeText(folder + "/notes.txt", "mine");
+        };
+        put(dest, k.dest, "dest");
+        put(dest + ".old", k.old, "old");
+        put(dest + ".tmp", k.staged, "tmp");
+        EXPECT_EQ(ov::restoreInterruptedImport(dest + "/"), k.restored);
+        if (*k.endsFrom) {
+            EXPECT_TRUE(ov::assetsComplete(dest));
+            EXPECT_EQ(ovtest::readText(dest + "/Icon.png"), k.endsFrom);
+        } else {
+            EXPECT_FALSE(pathExists(dest));
+        }
+    }
+}
+
 TEST(AssetsFolder, SizeAddsTheManifestFilesOnly) {
     ovtest::TempDir tmp;
     EXPECT_EQ(ov::importedSize(tmp / "absent"), 0u);

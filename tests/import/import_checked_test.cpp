@@ -228,6 +228,33 @@ TEST(ImportChecked, FailedMoveInRestoresThePreviousFolder) {
                                    {dest, dest + ".old"}, {dest + ".tmp", dest}, {dest + ".old", dest}}));
 }
 
+// A kill between the two moves of the swap, as a seam: the moving thread stops there.
+struct KilledAtTheSwap {};
+
+TEST(ImportChecked, AnImportKilledAtTheSwapIsPutRightByTheNextOne) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    oldAssets(dest);
+    ov::ImportFileSystem sys = FsSeam::make();
+    sys.rename = [](const std::string& from, const std::string& to, std::string& error) {
+        if (from.size() > 4 && from.compare(from.size() - 4, 4, ".tmp") == 0) throw KilledAtTheSwap{};
+        return FsSeam::rename(from, to, error);
+    };
+    EXPECT_THROW(runImport(ovtest::standinIpa("good"), dest, false, sys), KilledAtTheSwap);
+    ASSERT_FALSE(pathExists(dest));  // what the kill leaves: the old folder aside, the new one staged
+    ASSERT_TRUE(ov::assetsComplete(dest + ".old"));
+    ASSERT_TRUE(ov::assetsComplete(dest + ".tmp"));
+
+    // The next import is refused, yet the complete previous folder is back.
+    ovtest::LogCapture log;
+    const ImportRun next = runImport(ovtest::standinIpa("missing1"), dest, false, FsSeam::make());
+    EXPECT_FALSE(next.report.ok);
+    expectOldAssets(dest);
+    EXPECT_FALSE(pathExists(dest + ".old"));
+    EXPECT_TRUE(log.contains("import: " + dest + " was missing after an interrupted import; the complete " + dest +
+                             ".old was put in its place"));
+}
+
 // The import asks for what the copy needs plus the margin, not a fixed
 // amount: the stand-in copy (a few MB) imports with far less than 40 MB free.
 TEST(ImportChecked, FreeSpaceBoundary) {

@@ -8,6 +8,8 @@
 #include <SDL3/SDL.h>
 
 #include "App.h"
+#include "import/import.h"
+#include "import/manifest.h"
 #include "png_write.h"
 #include "support/fileio.h"
 #include "support/paths.h"
@@ -99,6 +101,24 @@ TEST_F(AppRun, AnUnusableConfigIsNeverOverwritten) {
     app.allowConfigOverwrite();
     app.saveConfig();
     EXPECT_NE(ovtest::readText(gData + "config.json"), broken);
+}
+
+TEST_F(AppRun, GameFilesLeftAsideByAnInterruptedImportArePutBack) {
+    // A kill between the import's two moves leaves only assets.old, as an import fills it.
+    const std::string standin = ovtest::fixtureDir() + "game_standin/plausible/orvanta.app/";
+    ov::makeDirs(gData + "assets.old");
+    for (const ov::ManifestEntry& row : ov::kManifest)
+        std::filesystem::copy_file(ov::fsPath(standin + std::string(row.name)),
+                                   ov::fsPath(gData + "assets.old/" + std::string(row.name)));
+    ol::App app;
+    const std::string configured = app.cfg->game.assets_dir;
+    app.cfg->game.assets_dir.clear();  // the default place in this data folder
+    app.afterFrame = [](ol::App& a) { a.quit = true; };
+    ASSERT_EQ(app.run(ol::Options{}), 0);
+    app.cfg->game.assets_dir = configured;
+    EXPECT_TRUE(app.assetsComplete);
+    EXPECT_EQ(app.mode, 1);  // the tabs, not the wizard asking for a new import
+    EXPECT_TRUE(ov::assetsComplete(gData + "assets"));
 }
 
 TEST_F(AppRun, FramesRunOnTheInjectedClock) {

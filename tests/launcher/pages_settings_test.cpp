@@ -102,6 +102,21 @@ TEST(AudioPage, VolumesDeviceAndLauncherMusic) {
     EXPECT_EQ(d.stored().launcher.music, !music);
 }
 
+TEST(AudioPage, ASettingThatCannotBeSavedIsToldInTheFooter) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    const std::string file = ov::Paths::configFile();
+    ASSERT_TRUE(ov::makeDirs(file + ".tmp"));  // the write beside it cannot even start: as on a full disk
+    app.cfg->audio.master = 1.0f;
+    d.frame(&ol::App::pageAudio);
+    d.act(&ol::App::pageAudio, "a.master", {Action::left});
+    EXPECT_TRUE(app.toastError);
+    EXPECT_EQ(app.toastText, "could not save the settings: " + file +
+                                 " cannot be written (no permission or the disk is full); changes last until the "
+                                 "launcher closes");
+    EXPECT_NEAR(app.cfg->audio.master, 0.9f, 1e-4);  // kept for this session
+}
+
 TEST(GamePage, PresetRulesTextScaleDeveloperRowsAndDefaults) {
     PageDriver d;
     ol::App& app = *d.app;

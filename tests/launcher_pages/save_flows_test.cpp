@@ -227,6 +227,35 @@ TEST_F(SaveFlows, RestoringTheOldestOfFiveKeepsIt) {
     EXPECT_EQ(current(), images[0]);  // unchanged
 }
 
+TEST_F(SaveFlows, EditsClaimABackupOnlyWhenOneWasMade) {
+    SaveSpec s;
+    s.hi[0] = 5000;
+    const std::vector<uint8_t> good = pagestest::saveImage(s);
+    const std::string file = dir / "in.dat";
+    ovtest::writeBytes(file, braceSave());
+    const std::string json = dir / "in.json";
+    pagestest::writeCurrentSave(braceSave());
+    ASSERT_FALSE(ol::runExport(ol::ExportKind::Json, json).error);
+    std::filesystem::remove(ov::fsPath(ov::SaveStore::path()));
+
+    // No save before: nothing was backed up, and the footer does not say so.
+    EXPECT_EQ(ol::importPreviewed(ol::previewSave(file, false), false).text, "save imported");
+    std::filesystem::remove(ov::fsPath(ov::SaveStore::path()));
+    EXPECT_EQ(ol::restoreBackup({file}, 0, false).text, "backup restored");
+
+    // A good save and no way to back it up: each edit is refused and the save stays.
+    pagestest::writeCurrentSave(good);
+    std::filesystem::remove_all(ov::fsPath(ov::Paths::dataDir() + "backups"));
+    ovtest::writeText(ov::Paths::dataDir() + "backups", "a file where the backups folder goes");
+    for (const ol::Toast& t : {ol::importPreviewed(ol::previewSave(file, false), false),
+                               ol::previewSave(json, false).toast, ol::restoreBackup({file}, 0, false)}) {
+        EXPECT_TRUE(t.error) << t.text;
+        EXPECT_NE(t.text.find("left unchanged because its backup could not be written"), std::string::npos) << t.text;
+        EXPECT_EQ(t.text.find("backed up first"), std::string::npos) << t.text;
+    }
+    EXPECT_EQ(current(), good);
+}
+
 TEST(SaveFlowLists, BackupItems) {
     EXPECT_EQ(ol::backupListItems({}), std::vector<std::string>{"(no backups yet)"});
     EXPECT_EQ(ol::backupListItems({"/d/backups/orvanta102-2.dat", "/d/backups/orvanta102-1.dat"}),

@@ -111,7 +111,10 @@ TEST_F(SaveStoreTest, FailedReplaceKeepsTheOldSaveAndNoTemporary) {
     for (int i = 2; i <= 6; ++i) ASSERT_TRUE(ov::SaveStore::write(scoresImage(i), nullptr));
     const auto backupsBefore = ov::SaveStore::backups();
     ASSERT_EQ(backupsBefore.size(), 5u);
-    ov::setReplaceFnForTests([](const std::string&, const std::string&) { return false; });
+    // Only the save's own replacement fails: the backup before it goes through.
+    ov::setReplaceFnForTests([](const std::string&, const std::string& to) {
+        return ov::fromFsPath(ov::fsPath(to).filename()) != "orvanta102.dat";
+    });
     std::string error;
     EXPECT_FALSE(ov::SaveStore::write(scoresImage(7), &error));
     ov::setReplaceFnForTests(nullptr);
@@ -271,6 +274,84 @@ TEST_F(SaveStoreTest, DiscardSuspendedClearsOnlyTheFlag) {
     ASSERT_TRUE(ov::SaveStore::discardSuspended(nullptr));
     sw::setI32(b, sw::kContinue, 0);
     EXPECT_EQ(readBytes(ov::SaveStore::path()), b);
+}
+
+}  // namespace
+}  // namespace ovtest
+
+namespace ovtest {
+namespace {
+
+// The four edits the launcher makes, each given a file it may need.
+struct Edit {
+    const char* name;
+    bool (*run)(const std::string& dir, std::string* error, bool* backedUp);
+};
+
+const Edit kEdits[] = {
+    {"import",
+     [](const std::string& dir, std::string* error, bool* backedUp) {
+         writeBytes(dir + "in.dat", scoresImage(7, {900, 800, 0, 0, 0}));
+         return ov::SaveStore::importFile(dir + "in.dat", error, backedUp);
+     }},
+    {"restore",
+     [](const std::string& dir, std::string* error, bool* backedUp) {
+         writeBytes(dir + "old.dat", scoresImage(7, {900, 800, 0, 0, 0}));
+         return ov::SaveStore::restore(dir + "old.dat", error, backedUp);
+     }},
+    {"clear", [](const std::string&, std::string* error,
+                 bool* backedUp) { return ov::SaveStore::clearHighScores(error, backedUp); }},
+    {"discard", [](const std::string&, std::string* error,
+                   bool* backedUp) { return ov::SaveStore::discardSuspended(error, backedUp); }},
+};
+
+TEST_F(SaveStoreTest, AGoodSaveWhoseBackupCannotBeWrittenIsNotReplaced) {
+    const std::string blocker = dataDir() + "backups";
+    for (const Edit& edit : kEdits) {
+        SCOPED_TRACE(edit.name);
+        std::vector<uint8_t> save = suspendedImage();
+        sw::setI32(save, sw::kHiscore, 5000);
+        putSave(save);
+        fs::remove_all(ov::fsPath(blocker));
+        writeText(blocker, "a file where the backups folder goes");  // no folder can be made there
+        const std::string tmpDir = tmp / "";
+        std::string error;
+        bool backedUp = true;
+        EXPECT_FALSE(edit.run(tmpDir, &error, &backedUp));
+        EXPECT_EQ(readBytes(ov::SaveStore::path()), save);
+        EXPECT_EQ(readText(blocker), "a file where the backups folder goes");
+        EXPECT_EQ(error.rfind("The current save was left unchanged because its backup could not be written (Can't "
+                              "write ",
+                              0),
+                  0u)
+            << error;
+        EXPECT_NE(error.find("Make sure " + blocker + "/ is a folder you can write to"), std::string::npos) << error;
+
+        // With the folder usable again the same edit goes through and says so.
+        fs::remove(ov::fsPath(blocker));
+        error.clear();
+        backedUp = false;
+        EXPECT_TRUE(edit.run(tmpDir, &error, &backedUp)) << error;
+        EXPECT_TRUE(backedUp);
+        ASSERT_FALSE(ov::SaveStore::backups().empty());
+        EXPECT_EQ(readBytes(ov::SaveStore::backups().front()), save);
+    }
+}
+
+TEST_F(SaveStoreTest, WritesTellWhetherTheReplacedSaveWasBackedUp) {
+    bool backedUp = true;
+    ASSERT_TRUE(ov::SaveStore::write(scoresImage(1), nullptr, &backedUp));
+    EXPECT_FALSE(backedUp);  // there was no save to copy
+
+    // A damaged save whose copy fails is no loss: restoring over it is what a user does.
+    putSave(scoresImage(-1));
+    fs::remove_all(ov::fsPath(dataDir() + "backups"));
+    writeText(dataDir() + "backups", "a file where the backups folder goes");
+    backedUp = true;
+    std::string error;
+    ASSERT_TRUE(ov::SaveStore::write(scoresImage(2), &error, &backedUp)) << error;
+    EXPECT_FALSE(backedUp);
+    EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(2));
 }
 
 }  // namespace

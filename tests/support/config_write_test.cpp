@@ -385,3 +385,60 @@ TEST(ConfigWrite, FailedSavesLeaveTheTargetAndRawJson) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the program could not take in whole is kept once before a save replaces it.
+TEST(ConfigWrite, AFileNotFullyReadIsKeptOnceBeforeItIsReplaced) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool keep;
+    } const cases[] = {
+        {"newer version", R"({"version": 99, "display": {"msaa": 8}, "future": {"a": 1}})", true},
+        {"value of the wrong type", R"({"version": 2, "audio": {"master": "loud"}})", true},
+        {"not JSON", "{ \"version\": 2, oops", true},
+        {"read whole", R"({"version": 2, "display": {"msaa": 8}})", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ovtest::TempDir dir;
+        const std::string file = dir / "config.json";
+        ovtest::writeText(file, k.text);
+        ovtest::writeText(dir / "config-kept-1.json", "an earlier copy");
+        ov::Config c;
+        c.load(file);
+        ovtest::LogCapture log;
+        ASSERT_TRUE(c.save(file));
+        EXPECT_EQ(ovtest::readText(dir / "config-kept-1.json"), "an earlier copy");
+        if (k.keep) {
+            EXPECT_EQ(ovtest::readText(dir / "config-kept-2.json"), k.text);
+            EXPECT_EQ(log.lines(), Lines{"config: " + file +
+                                         " held settings this program could not read; the file was kept as " +
+                                         (dir / "config-kept-2.json")});
+        } else {
+            EXPECT_FALSE(ov::fileExists(dir / "config-kept-2.json"));
+            EXPECT_TRUE(log.lines().empty());
+        }
+        ASSERT_TRUE(c.save(file));  // once: the next save keeps nothing more
+        EXPECT_FALSE(ov::fileExists(dir / "config-kept-3.json"));
+    }
+}
+
+TEST(ConfigWrite, AFileThatCannotBeKeptIsNotReplaced) {
+    ovtest::TempDir dir;
+    const std::string file = dir / "config.json";
+    const std::string text = R"({"version": 99})";
+    ovtest::writeText(file, text);
+    for (int n = 1; n <= 99; ++n) ovtest::writeText(dir / ("config-kept-" + std::to_string(n) + ".json"), "taken");
+    ov::Config c;
+    ASSERT_TRUE(c.load(file));
+    ovtest::LogCapture log;
+    EXPECT_FALSE(c.save(file));
+    EXPECT_EQ(ovtest::readText(file), text);
+    EXPECT_EQ(log.lines(), Lines{"config: " + file +
+                                 " was not replaced: it holds settings this program could not read, and no copy of "
+                                 "it could be kept"});
+}
+
+}  // namespace
