@@ -21,6 +21,7 @@
 #include "shell/auto_search.h"
 #include "shell/file_dialogs.h"
 #include "shell/footer_toast.h"
+#include "shell/frame_pacer.h"
 #include "shell/game_process.h"
 #include "shell/pick.h"
 #include "shell/worker.h"
@@ -216,6 +217,8 @@ public:
     std::function<void(App&)> afterFrame;
     // Called with the finished canvas just before the buffer swap (screenshots in tests).
     std::function<void(App&)> beforePresent;
+    // The buffer swap and the sleep after it: one frame per refresh of the window's display.
+    FramePacer pacer{FramePacer::Seams{nullptr, nullptr, [] { oui::gfx().present(); }}};
 
     // One frame of the loop; false when the loop must end before drawing (quit requested).
     // A minimised or hidden window draws nothing: the frame waits up to 50 ms for an event
@@ -227,7 +230,6 @@ private:
     void shutDown();
     double startTicks_ = 0;
     int framesDrawn_ = 0;
-    double refreshHz_ = 60;
 };
 
 // The widget gallery program mode ("--gallery").
