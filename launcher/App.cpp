@@ -113,6 +113,8 @@ bool App::frame() {
     takeDialogAnswer();
     // Whatever the wizard shows (or whether it shows at all), a finished check or import is taken.
     takeWorkResult();
+    advanceThemeReload();
+    configSaveEnded();
     const double step = std::clamp(now - previous, 0.0, 0.1);
     oui::audio::update(now);
     pollGame();
@@ -177,6 +179,8 @@ void App::shutDown() {
     }
     worker.shutdown();
     autoSearch.shutdown();
+    themeJob.wait();
+    configJob.wait();
     oui::background().shutdown();
     oui::input().shutdown();
     oui::audio::shutdown();
