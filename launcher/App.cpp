@@ -58,7 +58,7 @@ bool App::startUp(const Options& options) {
         }
         if (positionOnDisplays(x, y, displays)) SDL_SetWindowPosition(oui::gfx().window, x, y);
     }
-    pacer.setRefreshRate(refreshRateOf(SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(oui::gfx().window))));
+    followDisplayRate();
 
     oui::audio::init(cfg->audio.device);
     openDevice = cfg->audio.device;
@@ -154,12 +154,21 @@ bool App::frame() {
     }
     oui::ui().endFrame();
     if (beforePresent) beforePresent(*this);
+    followDisplayRate();
     // The swap paces the loop only where vertical sync is honoured: the pacer sleeps the
     // rest of the display's period wherever it is not (software GL, vsync forced off).
     pacer.present();
     if (++framesDrawn_ == 1) SDL_Log("launcher: first frame after %.0f ms", double(SDL_GetTicks()));
     if (afterFrame) afterFrame(*this);
     return true;
+}
+
+void App::followDisplayRate() {
+    // A window moved to another display takes that display's rate.
+    const SDL_DisplayID display = SDL_GetDisplayForWindow(oui::gfx().window);
+    if (display == paceDisplay_) return;
+    paceDisplay_ = display;
+    pacer.setRefreshRate(refreshRateOf(SDL_GetCurrentDisplayMode(display)));
 }
 
 void App::shutDown() {

@@ -250,6 +250,8 @@ private:
     void shutDown();
     double startTicks_ = 0;
     int framesDrawn_ = 0;
+    void followDisplayRate();
+    SDL_DisplayID paceDisplay_ = 0;
 };
 
 // The widget gallery program mode ("--gallery").
