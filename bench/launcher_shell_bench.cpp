@@ -103,8 +103,10 @@ void BM_ShellFramesDuringCheckAndImport(benchmark::State& state) {
                     afterResult = 0;
                 } else if (afterResult >= 0) {
                     phase = &after;
+                } else if (a.wizStep == ol::App::Find && a.autoSearch.busy()) {
+                    phase = &search;
                 } else if (a.wizStep == ol::App::Find && n > 10) {
-                    phase = a.autoSearch.busy() ? &search : &idle;
+                    phase = &idle;
                 } else if (a.wizStep == ol::App::Checking) {
                     phase = &checking;
                 } else if (a.wizStep == ol::App::Importing) {
