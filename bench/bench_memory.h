@@ -1,45 +1,70 @@
 #pragma once
-// Peak memory of one piece of work inside the benchmark program: the kernel's
-// high-water mark of resident memory is reset before the work and read after
-// it (Linux: /proc/self/clear_refs and VmHWM); what the program held before
-// the reset is subtracted, so earlier benchmarks do not count. Elsewhere 0.
+// Peak memory of one piece of work, measured as a high-water mark of a process
+// of its own. Inside the benchmark program the figure would be wrong both ways:
+// the heap keeps what earlier runs freed, so new work reuses resident pages and
+// seems to cost nothing; and a child forked from it starts with its resident size.
 //
-// Where the kernel does not reset the mark (containers), childPeakMiB runs the
-// work once in a fresh child process instead: a child starts with the mark at
-// what it shares with the parent, so its growth is the work's own.
-#include <fstream>
-#include <functional>
-#include <string>
-
-#if defined(__unix__)
+// childPeak: one check or import in a fresh process (ov_import_peak, beside the
+// benchmark program), which reports its own mark before and after the work.
+// childPeakMiB: small work run once in a forked child; the rise of the child's
+// ru_maxrss is what the work added above what it shares with the parent.
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace ovbench {
 
-inline double statusMiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;  // kB
-    return 0;
-}
+struct ChildPeak {
+    bool ran = false;    // the child ran and reported
+    bool ok = false;     // the work succeeded
+    double baseMiB = 0;  // the child's high-water mark before the work
+    double peakMiB = 0;  // ... and after it: the process's peak
+};
 
-inline double& peakBaseline() {
-    static double baseline = 0;
-    return baseline;
+// Runs ov_import_peak with `args` (mode, copy, then its other arguments) and reads its report.
+inline ChildPeak childPeak(const std::vector<std::string>& args) {
+    ChildPeak r;
+    std::vector<std::string> all{OV_IMPORT_PEAK_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(out[0]);
+    if (rc != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long base = 0, peak = 0;
+    int ok = 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+        std::sscanf(text.c_str(), "base_kib %ld peak_kib %ld ok %d", &base, &peak, &ok) == 3) {
+        r.ran = true;
+        r.ok = ok != 0;
+        r.baseMiB = double(base) / 1024.0;
+        r.peakMiB = double(peak) / 1024.0;
+    }
+    return r;
 }
-
-inline void resetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    peakBaseline() = statusMiB("VmRSS");
-}
-
-// Peak resident memory added since the last reset, in MiB.
-inline double peakMemoryMiB() { return statusMiB("VmHWM") - peakBaseline(); }
 
 // The rise of the process's own high-water mark (getrusage's ru_maxrss) while
 // `work` runs once in a forked child, in MiB; -1 when no child could be made.

@@ -1,6 +1,7 @@
 // The worst inputs the readers know of: a copy whose every file name points at
 // one deflate stream, and Info.plists that describe millions of values. Each
-// run is timed, and its peak memory measured on its own.
+// run is timed, and its peak memory measured in a fresh process doing the same
+// work once (bench_memory.h).
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL_log.h>
@@ -27,14 +28,14 @@ bool ready(benchmark::State& state, const std::string& path) {
 void BM_HostileCheck(benchmark::State& state, const char* file) {
     const std::string path = hostile(file);
     if (!ready(state, path)) return;
-    double peak = 0;
     for (auto _ : state) {
-        ovbench::resetPeakMemory();
         const ov::DumpCheck c = ov::verifyDump(path);
         benchmark::DoNotOptimize(c.status);
-        peak = std::max(peak, ovbench::peakMemoryMiB());
     }
-    state.counters["peak_MiB"] = peak;
+    const ovbench::ChildPeak child = ovbench::childPeak({"check", path});
+    if (!child.ran) return state.SkipWithError("the peak-memory run failed");
+    state.counters["peak_MiB"] = child.peakMiB;
+    state.counters["start_MiB"] = child.baseMiB;
 }
 BENCHMARK_CAPTURE(BM_HostileCheck, shared_stream, "shared-stream.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostileCheck, wide_plist_3m, "wide-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -45,16 +46,17 @@ void BM_HostileImport(benchmark::State& state, const char* file) {
     const std::string path = hostile(file);
     if (!ready(state, path)) return;
     ovtest::TempDir tmp;
-    double peak = 0;
     for (auto _ : state) {
-        ovbench::resetPeakMemory();
         const ov::ImportReport checked = ov::importDumpChecked(path, tmp / "checked", true, nullptr, nullptr);
         const ov::ImportReport plain = ov::importDump(path, tmp / "plain");
         benchmark::DoNotOptimize(checked.ok);
         benchmark::DoNotOptimize(plain.ok);
-        peak = std::max(peak, ovbench::peakMemoryMiB());
     }
-    state.counters["peak_MiB"] = peak;
+    const ovbench::ChildPeak checked = ovbench::childPeak({"import", path, tmp / "peak-checked"});
+    const ovbench::ChildPeak plain = ovbench::childPeak({"import-plain", path, tmp / "peak-plain"});
+    if (!checked.ran || !plain.ran) return state.SkipWithError("the peak-memory run failed");
+    state.counters["peak_MiB"] = std::max(checked.peakMiB, plain.peakMiB);
+    state.counters["start_MiB"] = std::max(checked.baseMiB, plain.baseMiB);
 }
 BENCHMARK_CAPTURE(BM_HostileImport, shared_stream, "shared-stream.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostileImport, wide_plist_3m, "wide-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 // Check and import of a large stand-in copy (about 40 MB of game files), as
 // the launcher's worker and the game's start-up run them. Peak memory is the
-// process's resident high-water mark after the runs (getrusage).
+// high-water mark of a fresh process doing the same work once (bench_memory.h).
 //
 // Compare with the shell's tools on the same archive, e.g.
 //   /usr/bin/time -v sh -c 'unzip -qo orvanta.ipa -d x && sha256sum x/Payload/orvanta.app/* >/dev/null'
@@ -12,11 +12,9 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
+#include "bench_memory.h"
 #include "import/check_internal.h"
 #include "import/import_internal.h"
 #include "support/fileio.h"
@@ -52,13 +50,14 @@ bool ready(benchmark::State& state) {
     return false;
 }
 
-void reportMemory(benchmark::State& state, uint64_t bytesPerRun) {
+// `args`: the peak-memory child's mode, the copy and, for an import, its destination.
+void reportMemory(benchmark::State& state, uint64_t bytesPerRun, std::vector<std::string> args) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerRun));
-#ifndef _WIN32
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-#endif
+    args.push_back(bigDir() + "manifest.txt");
+    const ovbench::ChildPeak child = ovbench::childPeak(args);
+    if (!child.ran || !child.ok) return state.SkipWithError("the peak-memory run failed");
+    state.counters["peak_MiB"] = child.peakMiB;
+    state.counters["start_MiB"] = child.baseMiB;
 }
 
 // The check of one form of the big copy (`name` inside its folder).
@@ -68,7 +67,7 @@ void checkBigCopy(benchmark::State& state, const std::string& name) {
         const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + name, bigManifest());
         if (c.status != ov::DumpStatus::Verified) state.SkipWithError(c.message.c_str());
     }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"), {"check", bigDir() + name});
 }
 
 void BM_CheckIpa(benchmark::State& state) { checkBigCopy(state, "orvanta.ipa"); }
@@ -85,7 +84,7 @@ void BM_ImportCheckedIpa(benchmark::State& state) {
                                                              nullptr, bigManifest(), ov::systemImportFileSystem());
         if (!r.ok) state.SkipWithError(r.message.c_str());
     }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"), {"import", bigDir() + "orvanta.ipa", tmp / "peak"});
 }
 BENCHMARK(BM_ImportCheckedIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -96,7 +95,8 @@ void BM_ImportPlainIpa(benchmark::State& state) {
         const ov::ImportReport r = ov::importDumpWith(bigDir() + "orvanta.ipa", tmp / "assets", bigManifest());
         if (!r.ok) state.SkipWithError(r.message.c_str());
     }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"),
+                 {"import-plain", bigDir() + "orvanta.ipa", tmp / "peak"});
 }
 BENCHMARK(BM_ImportPlainIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
 

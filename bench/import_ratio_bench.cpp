@@ -1,8 +1,9 @@
 // The check and the checked import of the big stand-in copies against the
 // shell's own tools on the same archive, in the same run: `unzip -o -q` of the
 // archive plus `sha256sum` of the 47 files. The ratio counter is our time over
-// theirs (goal: at most 0.7); peak memory is what our run added, and the
-// larger of the two tools' own.
+// theirs (goal: at most 0.7); peak memory is the high-water mark of a fresh
+// process doing the same work once (bench_memory.h), and the larger of the
+// two tools' own.
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL_log.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_memory.h"
 #include "import/check_internal.h"
@@ -64,7 +66,7 @@ double reference(const std::string& ipa, const std::string& scratch, double& pea
 }
 
 template <class Run>
-void againstTools(benchmark::State& state, const std::string& variant, Run run) {
+void againstTools(benchmark::State& state, const std::string& variant, const char* mode, Run run) {
     SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
     const std::string dir = copyDir(variant);
     if (!ov::fileExists(dir + "orvanta.ipa")) {
@@ -73,18 +75,16 @@ void againstTools(benchmark::State& state, const std::string& variant, Run run) 
     }
     const OwnManifest manifest(dir);
     ovtest::TempDir tmp;
-    double ours = 0, theirs = 0, peak = 0, toolsPeak = 0;
+    double ours = 0, theirs = 0, toolsPeak = 0;
     for (auto _ : state) {
         const double ref = reference(dir + "orvanta.ipa", tmp / "unzipped", toolsPeak);
         if (ref < 0) {
             state.SkipWithError("unzip or sha256sum failed");
             return;
         }
-        ovbench::resetPeakMemory();
         const auto t0 = Clock::now();
         const std::string problem = run(dir + "orvanta.ipa", tmp / "assets", manifest.rows);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        peak = std::max(peak, ovbench::peakMemoryMiB());
         if (!problem.empty()) {
             state.SkipWithError(problem.c_str());
             return;
@@ -96,7 +96,13 @@ void againstTools(benchmark::State& state, const std::string& variant, Run run) 
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000, benchmark::Counter::kAvgIterations);
     state.counters["tools_ms"] = benchmark::Counter(theirs * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
-    state.counters["peak_MiB"] = peak;
+    std::vector<std::string> args{mode, dir + "orvanta.ipa"};
+    if (std::string(mode) != "check") args.push_back(tmp / "peak-assets");
+    args.push_back(dir + "manifest.txt");
+    const ovbench::ChildPeak child = ovbench::childPeak(args);
+    if (!child.ran || !child.ok) return state.SkipWithError("the peak-memory run failed");
+    state.counters["peak_MiB"] = child.peakMiB;
+    state.counters["start_MiB"] = child.baseMiB;
     state.counters["tools_peak_MiB"] = toolsPeak;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ov::importedSize(dir + "orvanta.app")));
 }
@@ -112,12 +118,12 @@ std::string importChecked(const std::string& ipa, const std::string& dest, ov::M
     return r.ok ? std::string() : r.message;
 }
 
-void BM_CheckVsUnzipSha256(benchmark::State& state, const char* variant) { againstTools(state, variant, check); }
+void BM_CheckVsUnzipSha256(benchmark::State& state, const char* variant) { againstTools(state, variant, "check", check); }
 BENCHMARK_CAPTURE(BM_CheckVsUnzipSha256, big, "big")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_CheckVsUnzipSha256, big4, "big4")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ImportVsUnzipSha256(benchmark::State& state, const char* variant) {
-    againstTools(state, variant, importChecked);
+    againstTools(state, variant, "import", importChecked);
 }
 BENCHMARK_CAPTURE(BM_ImportVsUnzipSha256, big, "big")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_ImportVsUnzipSha256, big4, "big4")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -58,8 +58,7 @@ bool App::startUp(const Options& options) {
         }
         if (positionOnDisplays(x, y, displays)) SDL_SetWindowPosition(oui::gfx().window, x, y);
     }
-    if (const SDL_DisplayMode* dm = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(oui::gfx().window)))
-        if (dm->refresh_rate > 0) refreshHz_ = dm->refresh_rate;
+    followDisplayRate();
 
     oui::audio::init(cfg->audio.device);
     openDevice = cfg->audio.device;
@@ -85,7 +84,6 @@ bool App::startUp(const Options& options) {
 }
 
 bool App::frame() {
-    const double frameStartNs = double(SDL_GetTicksNS());
     const double previous = lastTime;
     now = clock() - startTicks_;
     lastTime = now;
@@ -115,6 +113,8 @@ bool App::frame() {
     takeDialogAnswer();
     // Whatever the wizard shows (or whether it shows at all), a finished check or import is taken.
     takeWorkResult();
+    advanceThemeReload();
+    configSaveEnded();
     const double step = std::clamp(now - previous, 0.0, 0.1);
     oui::audio::update(now);
     pollGame();
@@ -122,6 +122,7 @@ bool App::frame() {
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
         // Nothing is seen, and the swap need not wait for a window that is not shown.
         SDL_WaitEventTimeout(nullptr, 50);
+        pacer.restart();
         if (afterFrame) afterFrame(*this);
         return true;
     }
@@ -153,15 +154,21 @@ bool App::frame() {
     }
     oui::ui().endFrame();
     if (beforePresent) beforePresent(*this);
-    const double swapStartNs = double(SDL_GetTicksNS());
-    oui::gfx().present();
-    const double swapEndNs = double(SDL_GetTicksNS());
+    followDisplayRate();
+    // The swap paces the loop only where vertical sync is honoured: the pacer sleeps the
+    // rest of the display's period wherever it is not (software GL, vsync forced off).
+    pacer.present();
     if (++framesDrawn_ == 1) SDL_Log("launcher: first frame after %.0f ms", double(SDL_GetTicks()));
-    // llvmpipe and some drivers accept a swap interval but never wait: cap the loop there.
-    const double wait = frameCapDelay(frameStartNs / 1e9, swapStartNs / 1e9, swapEndNs / 1e9, refreshHz_);
-    if (wait > 0 && oui::gfx().window) SDL_DelayPrecise(Uint64(wait * 1e9));
     if (afterFrame) afterFrame(*this);
     return true;
+}
+
+void App::followDisplayRate() {
+    // A window moved to another display takes that display's rate.
+    const SDL_DisplayID display = SDL_GetDisplayForWindow(oui::gfx().window);
+    if (display == paceDisplay_) return;
+    paceDisplay_ = display;
+    pacer.setRefreshRate(refreshRateOf(SDL_GetCurrentDisplayMode(display)));
 }
 
 void App::shutDown() {
@@ -181,6 +188,8 @@ void App::shutDown() {
     }
     worker.shutdown();
     autoSearch.shutdown();
+    themeJob.wait();
+    configJob.wait();
     oui::background().shutdown();
     oui::input().shutdown();
     oui::audio::shutdown();

@@ -19,13 +19,16 @@
 #include "saves/save_store.h"
 #include "FileBrowser.h"
 #include "shell/auto_search.h"
+#include "shell/background_job.h"
 #include "shell/file_dialogs.h"
 #include "shell/footer_toast.h"
+#include "shell/frame_pacer.h"
 #include "shell/game_process.h"
 #include "shell/pick.h"
 #include "shell/worker.h"
 #include "support/config.h"
 #include "ui/Gfx.h"
+#include "ui/Theme.h"
 
 namespace ol {
 
@@ -123,6 +126,13 @@ public:
     void applyAudio();
     void refreshAssets();
     void reloadTheme(bool crossfade);
+    // reloadTheme(true) without a stalled frame: the pictures are read on a thread of their
+    // own; the frames after they arrive take the snapshot, upload the theme, reset the
+    // background and start the music, one step a frame (advanceThemeReload).
+    void reloadThemeSoon();
+    void advanceThemeReload();
+    // saveConfig with the file written beside the UI thread; a later save waits for it.
+    void saveConfigSoon();
     void showToast(const std::string& text, double seconds, bool error);
 
     // Parts of the frame and of start-up that the shell and the pages provide.
@@ -214,8 +224,17 @@ public:
     // for a minimised window, which Xvfb without a window manager never gives.
     std::function<SDL_WindowFlags()> windowFlags;
     std::function<void(App&)> afterFrame;
+    // A theme reload in progress: its pictures and the next step to take.
+    enum class ThemeStep { None, Reading, Upload, Background, Music };
+    ThemeStep themeStep = ThemeStep::None;
+    BackgroundJob<oui::ThemePictures> themeJob;
+    oui::ThemePictures themePictures;
+    // A save of config.json being written (true when it was written).
+    BackgroundJob<bool> configJob;
     // Called with the finished canvas just before the buffer swap (screenshots in tests).
     std::function<void(App&)> beforePresent;
+    // The buffer swap and the sleep after it: one frame per refresh of the window's display.
+    FramePacer pacer{FramePacer::Seams{nullptr, nullptr, [] { oui::gfx().present(); }}};
 
     // One frame of the loop; false when the loop must end before drawing (quit requested).
     // A minimised or hidden window draws nothing: the frame waits up to 50 ms for an event
@@ -224,10 +243,16 @@ public:
 
 private:
     bool startUp(const Options& options);
+    std::string themeFolder() const;
+    void takeSnapshotForFade();
+    void themeTaken();
+    void configSaveEnded();
+    void configSaveFailed();
     void shutDown();
     double startTicks_ = 0;
     int framesDrawn_ = 0;
-    double refreshHz_ = 60;
+    void followDisplayRate();
+    SDL_DisplayID paceDisplay_ = 0;
 };
 
 // The widget gallery program mode ("--gallery").

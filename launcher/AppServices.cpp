@@ -4,6 +4,8 @@
 #include "App.h"
 #include "import/import.h"
 #include "ios/data_window.h"
+#include "support/atomic_file.h"
+#include "support/config_json.h"
 #include "support/paths.h"
 #include "ui/Audio.h"
 #include "ui/Background.h"
@@ -16,7 +18,35 @@ void App::saveConfig() {
         SDL_Log("launcher: config.json was not usable at start-up; it is not overwritten");
         return;
     }
-    if (cfg->save()) return;
+    // Writes land in the order they were asked for.
+    configJob.wait();
+    configSaveEnded();
+    if (!cfg->save()) configSaveFailed();
+}
+
+void App::saveConfigSoon() {
+    if (configLocked) {
+        SDL_Log("launcher: config.json was not usable at start-up; it is not overwritten");
+        return;
+    }
+    // A file that must first be kept as a copy is rare: that save is made here, in order.
+    if (cfg->keepCopyOnSave) return saveConfig();
+    configJob.wait();
+    configSaveEnded();
+    // The text is made here, from the settings as they are now; only the file's write and its
+    // flush to disk (tens of milliseconds on a busy disk) run beside the UI thread.
+    std::string text = ov::config_json::renderText(*cfg);
+    const std::string file = ov::Paths::configFile();
+    configJob.start([file, text = std::move(text)] {
+        return ov::writeFileAtomicEx(file, text.data(), text.size(), nullptr) == ov::AtomicWriteResult::Ok;
+    });
+}
+
+void App::configSaveEnded() {
+    if (std::optional<bool> written = configJob.take(); written && !*written) configSaveFailed();
+}
+
+void App::configSaveFailed() {
     SDL_Log("launcher: could not save config.json");
     // The changes would be gone at the next start: say so where other failed writes are said.
     const std::string text = "could not save the settings: " + ov::Paths::configFile() +
@@ -44,20 +74,69 @@ void App::refreshAssets() {
     assetsComplete = ov::assetsComplete(cfg->assetsDir());
 }
 
+std::string App::themeFolder() const { return assetsComplete ? cfg->assetsDir() : std::string(); }
+
+void App::takeSnapshotForFade() {
+    oui::gfx().destroy(fadeTex);
+    fadeTex = oui::gfx().canvasSnapshot();
+    fadeStart = now;
+}
+
+void App::themeTaken() { oui::theme().fallback = opts.fallback || !oui::theme().real; }
+
 void App::reloadTheme(bool crossfade) {
-    if (crossfade) {
-        oui::gfx().destroy(fadeTex);
-        fadeTex = oui::gfx().canvasSnapshot();
-        fadeStart = now;
-    }
-    const std::string folder = assetsComplete ? cfg->assetsDir() : std::string();
+    // A reload now overrides one still on its way.
+    themeJob.wait();
+    themeJob.take();
+    themeStep = ThemeStep::None;
+    if (crossfade) takeSnapshotForFade();
+    const std::string folder = themeFolder();
     ios::setAssetsDir(folder);
     oui::Theme& t = oui::theme();
     t.load(folder, fontDir);
-    t.fallback = opts.fallback || !t.real;
+    themeTaken();
     oui::background().reset(t.real && !t.fallback);
     oui::background().fadeTarget = 1.0f;
     if (cfg->launcher.music) oui::audio::music(t.musicPath(), 0.4f);
+}
+
+void App::reloadThemeSoon() {
+    themeJob.wait();
+    themeJob.take();
+    const std::string folder = themeFolder();
+    themeJob.start([folder] { return oui::Theme::readPictures(folder); });
+    themeStep = ThemeStep::Reading;
+}
+
+void App::advanceThemeReload() {
+    oui::Theme& t = oui::theme();
+    switch (themeStep) {
+        case ThemeStep::None: return;
+        case ThemeStep::Reading:
+            if (std::optional<oui::ThemePictures> p = themeJob.take()) {
+                themePictures = std::move(*p);
+                // The canvas as it was, before anything of the new theme shows.
+                takeSnapshotForFade();
+                themeStep = ThemeStep::Upload;
+            }
+            return;
+        case ThemeStep::Upload:
+            ios::setAssetsDir(themePictures.assetsDir);
+            t.apply(std::move(themePictures), fontDir);
+            themePictures = {};
+            themeTaken();
+            themeStep = ThemeStep::Background;
+            return;
+        case ThemeStep::Background:
+            oui::background().reset(t.real && !t.fallback);
+            oui::background().fadeTarget = 1.0f;
+            themeStep = ThemeStep::Music;
+            return;
+        case ThemeStep::Music:
+            if (cfg->launcher.music) oui::audio::music(t.musicPath(), 0.4f);
+            themeStep = ThemeStep::None;
+            return;
+    }
 }
 
 void App::showToast(const std::string& text, double seconds, bool error) {

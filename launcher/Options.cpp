@@ -1,4 +1,4 @@
-// Command-line flags, window size clamps, the start-up mode and the frame cap.
+// Command-line flags, window size clamps, and the start-up mode.
 #include "Options.h"
 
 #include <algorithm>
@@ -34,11 +34,5 @@ StartMode startMode(bool assetsComplete, bool reimport) {
     return reimport ? StartMode::WizardFind : StartMode::Tabs;
 }
 
-double frameCapDelay(double frameStart, double swapStart, double swapEnd, double hz) {
-    if (hz <= 0) hz = 60;
-    const double period = 1.0 / hz;
-    if (swapEnd - swapStart >= 0.25 * period) return 0;  // the swap waited for the display
-    return std::max(0.0, period - (swapEnd - frameStart));
-}
 
 }  // namespace ol

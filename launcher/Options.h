@@ -35,8 +35,5 @@ bool positionOnDisplays(int x, int y, const std::vector<DisplayRect>& displays);
 enum class StartMode { Tabs, WizardWelcome, WizardFind };
 StartMode startMode(bool assetsComplete, bool reimport);
 
-// Pacing: seconds to wait after the buffer swap so that a loop whose swap does not wait
-// for the display still runs no faster than `hz` frames a second.
-double frameCapDelay(double frameStart, double swapStart, double swapEnd, double hz);
 
 }  // namespace ol

@@ -76,9 +76,9 @@ void App::onImported() {
     cfg->game.dump_source = check.path.empty() ? scanTarget : check.path;
     cfg->game.dump_version = check.version;
     cfg->game.dump_verified = check.status == ov::DumpStatus::Verified;
-    saveConfig();
+    saveConfigSoon();
     assetsComplete = ov::assetsComplete(cfg->assetsDir());
-    reloadTheme(true);
+    reloadThemeSoon();
     refreshSave();
     mode = 0;
     wizStep = Setup;

@@ -30,14 +30,46 @@ Font& Theme::font(Role role) {
 
 std::string Theme::musicPath() const { return real ? assetsDir + "oa_title_fine.caf" : std::string(); }
 
-void Theme::load(const std::string& A, const std::string& F) {
+void Theme::load(const std::string& A, const std::string& F) { apply(readPictures(A), F); }
+
+namespace {
+struct PicFile {
+    const char* file;
+    Tex Theme::*tex;
+    bool mip;
+};
+constexpr PicFile kPics[8] = {{"panel.png", &Theme::starTex, true},          {"particle.png", &Theme::glowTex, true},
+                              {"background.png", &Theme::bandTex, false},    {"newlife_waku.png", &Theme::gaugeFrameTex, true},
+                              {"newlife_naka.png", &Theme::gaugeFillTex, true}, {"space_hiyoko(32pix).png", &Theme::chickTex, true},
+                              {"hiyoko_rocket.png", &Theme::rocketTex, true}, {"hane.png", &Theme::featherTex, true}};
+}  // namespace
+
+ThemePictures Theme::readPictures(const std::string& A) {
+    ThemePictures p;
+    p.assetsDir = A;
+    if (!A.empty() && A.back() != '/' && A.back() != '\\') p.assetsDir += "/";
+    const std::string& dir = p.assetsDir;
+    p.gameFiles = !dir.empty() && ov::fileExists(dir + "font.png") && ov::fileExists(dir + "title.png");
+    if (!p.gameFiles) return p;
+    // Without the font nothing else is read.
+    p.fontLoaded = p.font.load(dir + "font.png");
+    if (!p.fontLoaded) return p;
+    Image title;
+    if (title.load(dir + "title.png") && title.w >= 290 && title.h >= 440) {
+        p.logo = title.crop(100, 38, 148, 404).rotatedCCW();
+        p.logo.alphaFromLuminance();
+    }
+    for (size_t i = 0; i < p.pics.size(); ++i) p.pics[i].load(dir + kPics[i].file);
+    return p;
+}
+
+void Theme::apply(ThemePictures pictures, const std::string& F) {
     for (Tex* t : {&logoTex, &starTex, &glowTex, &bandTex, &gaugeFrameTex, &gaugeFillTex, &chickTex, &rocketTex,
                    &featherTex})
         gfx().destroy(*t);
     gameFont.release();
     real = false;
-    assetsDir = A;
-    if (!A.empty() && A.back() != '/' && A.back() != '\\') assetsDir += "/";
+    assetsDir = pictures.assetsDir;
     if (!poiret.loaded()) {
         poiret.loadTTF(F + "PoiretOne-Regular.ttf");
         josefin.loadTTF(F + "JosefinSans-Light.ttf");
@@ -48,35 +80,17 @@ void Theme::load(const std::string& A, const std::string& F) {
         if (!josefin.loaded()) SDL_Log("oui: OFL font missing in %s (JosefinSans-Light.ttf)", F.c_str());
     }
     if (procStarTex.id == 0) buildProcedural();
-    if (!assetsDir.empty() && ov::fileExists(assetsDir + "font.png") && ov::fileExists(assetsDir + "title.png"))
-        buildReal();
+    if (pictures.gameFiles) buildReal(pictures);
 }
 
-void Theme::buildReal() {
-    Image img;
-    if (!img.load(assetsDir + "font.png")) return;
-    if (!gameFont.loadBitmap(img, 25, "abcdefghijklmnopqrstuvwxyz0123456789")) return;
+void Theme::buildReal(ThemePictures& p) {
+    if (!p.fontLoaded) return;
+    if (!gameFont.loadBitmap(p.font, 25, "abcdefghijklmnopqrstuvwxyz0123456789")) return;
     gameFont.fallback = &poiret;
     gameFont.tracking = 0.2f;
-    Image title;
-    if (title.load(assetsDir + "title.png") && title.w >= 290 && title.h >= 440) {
-        Image logo = title.crop(100, 38, 148, 404).rotatedCCW();
-        logo.alphaFromLuminance();
-        logoTex = gfx().texture(logo, true, true);
-    }
-    struct Pic {
-        const char* file;
-        Tex* tex;
-        bool mip;
-    };
-    const Pic pics[] = {{"panel.png", &starTex, true},          {"particle.png", &glowTex, true},
-                        {"background.png", &bandTex, false},    {"newlife_waku.png", &gaugeFrameTex, true},
-                        {"newlife_naka.png", &gaugeFillTex, true}, {"space_hiyoko(32pix).png", &chickTex, true},
-                        {"hiyoko_rocket.png", &rocketTex, true}, {"hane.png", &featherTex, true}};
-    for (const Pic& p : pics) {
-        Image pic;
-        if (pic.load(assetsDir + p.file)) *p.tex = gfx().texture(pic, p.mip, true);
-    }
+    if (p.logo.w > 0) logoTex = gfx().texture(p.logo, true, true);
+    for (size_t i = 0; i < p.pics.size(); ++i)
+        if (p.pics[i].w > 0) this->*kPics[i].tex = gfx().texture(p.pics[i], kPics[i].mip, true);
     real = logoTex.id != 0;
 }
 

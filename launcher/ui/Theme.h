@@ -36,6 +36,18 @@ inline constexpr std::array<Color, 10> gauge{{{107, 149, 96, 255},
                                               {232, 16, 51, 255}}};
 }  // namespace pal
 
+// The game theme's pictures read from an assets folder and made ready for upload: decoding
+// and cutting touch no OpenGL and no theme state, so they may run on any thread.
+struct ThemePictures {
+    std::string assetsDir;  // the folder as the theme holds it (ending in a separator), or empty
+    bool gameFiles = false;  // "font.png" and "title.png" exist: the game theme is to be built
+    bool fontLoaded = false;
+    Image font;  // "font.png"
+    Image logo;  // cut out of "title.png", turned and masked; empty when unusable
+    // "panel.png" .. "hane.png" in the theme's order; an image that did not load stays empty.
+    std::array<Image, 8> pics;
+};
+
 class Theme {
 public:
     Font gameFont;
@@ -61,6 +73,9 @@ public:
     std::function<void(const std::string&)> soundHook;
 
     void load(const std::string& assetsFolder, const std::string& fontsFolder);
+    // load() in two halves: the pictures (any thread), then their upload (UI thread).
+    static ThemePictures readPictures(const std::string& assetsFolder);
+    void apply(ThemePictures pictures, const std::string& fontsFolder);
     Font& font(Role role);
     std::string musicPath() const;
 
@@ -102,7 +117,7 @@ public:
     static Image proceduralGlow();
 
 private:
-    void buildReal();
+    void buildReal(ThemePictures& pictures);
     void buildProcedural();
     void sound(const char* file, float level);
     float poiretSize(float s);

@@ -57,20 +57,6 @@ TEST(StartMode, Table) {
     EXPECT_EQ(ol::startMode(false, true), ol::StartMode::WizardWelcome);
 }
 
-TEST(FrameCap, OnlyWhereTheSwapDoesNotWait) {
-    struct Case {
-        double start, swapStart, swapEnd, hz, wait;
-    } cases[] = {
-        {0, 0.002, 0.0025, 60, 1.0 / 60 - 0.0025},  // a swap that returns at once: capped
-        {0, 0.002, 0.0166, 60, 0},                  // the swap waited for the display
-        {0, 0.020, 0.0201, 60, 0},                  // a long frame needs no wait
-        {0, 0.001, 0.0011, 0, 1.0 / 60 - 0.0011},   // no refresh rate known: 60
-        {0, 0.001, 0.0011, 144, 1.0 / 144 - 0.0011},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(ol::frameCapDelay(c.start, c.swapStart, c.swapEnd, c.hz), c.wait, 1e-9) << c.swapEnd;
-}
-
 TEST(FontsFolder, FirstCandidateThatHoldsPoiret) {
     namespace fs = std::filesystem;
     ovtest::TempDir root;

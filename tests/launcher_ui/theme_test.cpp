@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <filesystem>
+#include <thread>
 
 #include "log_capture.h"
 #include "support/fileio.h"
@@ -95,6 +96,36 @@ TEST(Theme, GameThemeFromTheStandInCopy) {
     t.load(assets, fonts());
     EXPECT_TRUE(t.real);
     t.load("", fonts());
+}
+
+// The pictures are read on another thread, which has no GL context, and uploaded on the UI
+// thread: the same theme as a load in one go.
+TEST(Theme, PicturesReadOnAnotherThreadBuildTheSameTheme) {
+    uitest::FrameDriver d;
+    ovtest::TempDir dir;
+    const std::string assets = uitest::makeGameAssets(dir);
+    oui::ThemePictures pictures;
+    std::thread reader([&] { pictures = oui::Theme::readPictures(assets.substr(0, assets.size() - 1)); });
+    reader.join();
+    EXPECT_EQ(pictures.assetsDir, assets);
+    EXPECT_TRUE(pictures.gameFiles);
+    EXPECT_EQ(pictures.logo.w, 404);
+    for (const oui::Image& pic : pictures.pics) EXPECT_GT(pic.w, 0);
+    oui::Theme& t = oui::theme();
+    t.apply(std::move(pictures), fonts());
+    ASSERT_TRUE(t.real);
+    EXPECT_EQ(t.assetsDir, assets);
+    EXPECT_EQ(t.logoTex.w, 404);
+    for (const oui::Tex* x : {&t.starTex, &t.glowTex, &t.bandTex, &t.gaugeFrameTex, &t.gaugeFillTex, &t.chickTex,
+                              &t.rocketTex, &t.featherTex})
+        EXPECT_NE(x->id, 0u);
+    // An empty folder reads nothing and gives the fallback look.
+    const oui::ThemePictures none = oui::Theme::readPictures("");
+    EXPECT_FALSE(none.gameFiles);
+    EXPECT_EQ(none.font.w, 0);
+    t.apply(none, fonts());
+    EXPECT_FALSE(t.real);
+    EXPECT_EQ(t.logoTex.id, 0u);
 }
 
 TEST(Theme, ShortTitlePictureLeavesTheFallback) {
