@@ -77,6 +77,30 @@ BENCHMARK(BM_CheckIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CheckAppFolder(benchmark::State& state) { checkBigCopy(state, "orvanta.app"); }
 BENCHMARK(BM_CheckAppFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The check as a user's copy meets it in a build without the known digests:
+// nothing can match, so every file goes through the check of its content.
+void BM_CheckIpaUnknownDigests(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.ipa", ov::kManifest);
+        if (c.status != ov::DumpStatus::UnknownVersion) state.SkipWithError(c.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_CheckIpaUnknownDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportCheckedIpaUnknownDigests(benchmark::State& state) {
+    if (!ready(state)) return;
+    ovtest::TempDir tmp;
+    for (auto _ : state) {
+        const ov::ImportReport r = ov::importDumpCheckedWith(bigDir() + "orvanta.ipa", tmp / "assets", true, nullptr,
+                                                             nullptr, ov::kManifest, ov::systemImportFileSystem());
+        if (!r.ok) state.SkipWithError(r.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_ImportCheckedIpaUnknownDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ImportCheckedIpa(benchmark::State& state) {
     if (!ready(state)) return;
     ovtest::TempDir tmp;

@@ -45,6 +45,6 @@ int runHost(int argc, const char* const* argv, const HostSeams& seams);
 // Records a successful import in the config.json at `configPath`: a fresh
 // load of that file (errors ignored), the source, whether every digest
 // matched and the copy's version, then a save. The running settings stay.
-bool recordImport(const std::string& configPath, const std::string& sourcePath, int differing);
+bool recordImport(const std::string& configPath, const std::string& sourcePath, bool verified);
 
 }  // namespace host

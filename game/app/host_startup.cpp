@@ -9,6 +9,7 @@
 #include "import/dump_scan.h"
 #include "import/import.h"
 #include "ios/data_window.h"
+#include "ios/game_file_check.h"
 #include "ios/foundation.h"
 #include "platform/gles/enhancements.h"
 #include "support/fileio.h"
@@ -18,12 +19,14 @@
 
 namespace host {
 
-bool recordImport(const std::string& configPath, const std::string& sourcePath, int differing) {
+bool recordImport(const std::string& configPath, const std::string& sourcePath, bool verified) {
     ov::Config cfg;
     cfg.load(configPath, nullptr);
     cfg.game.dump_source = sourcePath;
-    cfg.game.dump_verified = differing == 0;
-    cfg.game.dump_version = ov::verifyDump(sourcePath).version;
+    cfg.game.dump_verified = verified;
+    // The check logs what it found; its content check makes those lines name
+    // a picture or sound the game could not use.
+    cfg.game.dump_version = ov::verifyDump(sourcePath, ios::checkGameFile).version;
     return cfg.save(configPath);
 }
 
@@ -72,7 +75,7 @@ int startUp(int argc, const char* const* argv) {
     const ImportCalls calls = realImportCalls();
     if (!importPath.empty() && h.opts.reimport) {
         const ImportOutcome o = importComplete(importPath, h.assetsDir, calls);
-        if (o.ok) recordImport(h.configPath, importPath, o.differing);
+        if (o.ok) recordImport(h.configPath, importPath, o.verified);
     }
 
     // 9: the game files, imported from the first copy that completes them.
@@ -81,7 +84,7 @@ int startUp(int argc, const char* const* argv) {
         const ImportOutcome o =
             importFirstComplete(ov::findDumps(importPath, ov::Paths::exeDir()), h.assetsDir, calls);
         if (o.ok) {
-            recordImport(h.configPath, o.source, o.differing);
+            recordImport(h.configPath, o.source, o.verified);
         } else {
             missing.clear();
             ov::assetsComplete(h.assetsDir, &missing);

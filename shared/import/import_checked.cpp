@@ -57,7 +57,7 @@ ImportFileSystem systemImportFileSystem() {
 
 ImportReport importDumpCheckedWith(const std::string& source, const std::string& destination, bool allowUnknown,
                                    const ImportProgress& progress, const std::atomic<bool>* cancel,
-                                   Manifest manifest, const ImportFileSystem& sys) {
+                                   Manifest manifest, const ImportFileSystem& sys, ContentCheck content) {
     ImportReport report;
     DumpCheck check;
     std::unique_ptr<Source> reader;
@@ -132,8 +132,9 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
         [&](size_t i, FileBuffers& buffers) {
             Copied c;
             if (cancelled(cancel)) return c;
-            c.outcome = inspectFile(from, manifest[i], buffers);
-            if (c.outcome.kind == FileCheck::Matched || c.outcome.kind == FileCheck::Differing)
+            c.outcome = inspectFile(from, manifest[i], buffers, content);
+            if (c.outcome.kind == FileCheck::Matched || c.outcome.kind == FileCheck::Differing ||
+                c.outcome.kind == FileCheck::Unverified)
                 c.written = writeWholeFile(T + "/" + std::string(manifest[i].name), buffers.bytes.data(),
                                            buffers.bytes.size());
             return c;
@@ -158,6 +159,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
             continue;
         }
         if (got->outcome.kind == FileCheck::Matched) ++report.verified;
+        else if (got->outcome.kind == FileCheck::Unverified) ++report.unverified;
         else ++report.differing;
         if (!got->written) {
             pool.reset();
@@ -167,8 +169,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     }
     pool.reset();
 
-    const bool digestsKnown = !digestsUnknown(manifest);
-    finishCheck(check, unreadable, digestsKnown);
+    finishCheck(check, unreadable);
     logCheck(check);
     if (check.status == DumpStatus::Incomplete || check.status == DumpStatus::Unreadable ||
         (check.status == DumpStatus::UnknownVersion && !allowUnknown))
@@ -193,7 +194,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     if (check.status == DumpStatus::Verified) {
         report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
                          (check.version.empty() ? std::string("(no version)") : check.version) + ", verified).";
-    } else if (!digestsKnown) {
+    } else if (check.differingNames.empty()) {
         report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
                          (check.version.empty() ? std::string("(no version)") : check.version) +
                          "; this build cannot verify copies).";
@@ -207,9 +208,9 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
 }
 
 ImportReport importDumpChecked(const std::string& source, const std::string& destination, bool allowUnknown,
-                               const ImportProgress& progress, const std::atomic<bool>* cancel) {
+                               const ImportProgress& progress, const std::atomic<bool>* cancel, ContentCheck content) {
     return importDumpCheckedWith(source, destination, allowUnknown, progress, cancel, kManifest,
-                                 systemImportFileSystem());
+                                 systemImportFileSystem(), content);
 }
 
 }  // namespace ov
