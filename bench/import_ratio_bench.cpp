@@ -17,6 +17,7 @@
 #include "bench_memory.h"
 #include "import/check_internal.h"
 #include "import/import_internal.h"
+#include "ios/game_file_check.h"
 #include "support/fileio.h"
 #include "testkit.h"
 
@@ -110,7 +111,7 @@ std::string check(const std::string& ipa, const std::string&, ov::Manifest manif
 // Without the known digests (the product's table in this build) a complete
 // copy checks as an unknown version, each file's content checked instead.
 std::string checkUnknownDigests(const std::string& ipa, const std::string&, ov::Manifest manifest) {
-    const ov::DumpCheck c = ov::verifyDumpWith(ipa, manifest);
+    const ov::DumpCheck c = ov::verifyDumpWith(ipa, manifest, ios::checkGameFile);
     return c.status == ov::DumpStatus::UnknownVersion && c.missing == 0 ? std::string() : c.message;
 }
 
