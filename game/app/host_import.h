@@ -19,7 +19,7 @@ ImportCalls realImportCalls();
 
 struct ImportOutcome {
     bool ok = false;
-    std::string source;   // the copy that completed the folder
+    std::string source;     // the copy that completed the folder
     bool verified = false;  // every file matched a known digest
 };
 
