@@ -11,6 +11,7 @@
 #include "bench_memory.h"
 #include "import/dump_check.h"
 #include "import/import.h"
+#include "ios/game_file_check.h"
 #include "support/fileio.h"
 #include "testkit.h"
 
@@ -41,6 +42,24 @@ BENCHMARK_CAPTURE(BM_HostileCheck, shared_stream, "shared-stream.ipa")->Unit(ben
 BENCHMARK_CAPTURE(BM_HostileCheck, wide_plist_3m, "wide-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostileCheck, wide_plist_8m, "wide-plist-8m.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostileCheck, long_xml_plist, "long-xml-plist.ipa")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The check as the launcher runs it, each picture decoded by the game's own
+// loader: pictures of the largest accepted size decode one at a time.
+void BM_HostileContentCheck(benchmark::State& state, const char* file) {
+    const std::string path = hostile(file);
+    if (!ready(state, path)) return;
+    double peak = 0;
+    for (auto _ : state) {
+        ovbench::resetPeakMemory();
+        const ov::DumpCheck c = ov::verifyDump(path, ios::checkGameFile);
+        if (c.status != ov::DumpStatus::UnknownVersion) state.SkipWithError(c.message.c_str());
+        peak = std::max(peak, ovbench::peakMemoryMiB());
+    }
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK_CAPTURE(BM_HostileContentCheck, picture_bombs, "picture-bombs.ipa")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_HostileImport(benchmark::State& state, const char* file) {
     const std::string path = hostile(file);

@@ -17,6 +17,7 @@
 #include "bench_memory.h"
 #include "import/check_internal.h"
 #include "import/import_internal.h"
+#include "ios/game_file_check.h"
 #include "support/fileio.h"
 #include "testkit.h"
 
@@ -75,6 +76,51 @@ BENCHMARK(BM_CheckIpa)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CheckAppFolder(benchmark::State& state) { checkBigCopy(state, "orvanta.app"); }
 BENCHMARK(BM_CheckAppFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The check as a user's copy meets it in a build without the known digests:
+// nothing can match, so every file goes through the check of its content.
+void BM_CheckIpaUnknownDigests(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.ipa", ov::kManifest, ios::checkGameFile);
+        if (c.status != ov::DumpStatus::UnknownVersion) state.SkipWithError(c.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_CheckIpaUnknownDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the content check adds to a check without digests: the big copy's 47
+// files, already in memory, through the game's decoders on one thread.
+void BM_ContentCheckBigCopy(benchmark::State& state) {
+    if (!ready(state)) return;
+    std::vector<std::vector<uint8_t>> files;
+    for (const ov::ManifestEntry& row : ov::kManifest) {
+        files.emplace_back();
+        ov::readFile(bigDir() + "orvanta.app/" + std::string(row.name), files.back());
+    }
+    for (auto _ : state) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::string reason;
+            if (!ios::checkGameFile(ov::kManifest[i].name, files[i].data(), files[i].size(), reason))
+                state.SkipWithError(reason.c_str());
+        }
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_ContentCheckBigCopy)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCheckedIpaUnknownDigests(benchmark::State& state) {
+    if (!ready(state)) return;
+    ovtest::TempDir tmp;
+    for (auto _ : state) {
+        const ov::ImportReport r = ov::importDumpCheckedWith(bigDir() + "orvanta.ipa", tmp / "assets", true, nullptr,
+                                                             nullptr, ov::kManifest, ov::systemImportFileSystem(),
+                                                             ios::checkGameFile);
+        if (!r.ok) state.SkipWithError(r.message.c_str());
+    }
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+}
+BENCHMARK(BM_ImportCheckedIpaUnknownDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportCheckedIpa(benchmark::State& state) {
     if (!ready(state)) return;

@@ -19,6 +19,7 @@
 #include "bench_memory.h"
 #include "import/check_internal.h"
 #include "import/import_internal.h"
+#include "ios/game_file_check.h"
 #include "support/fileio.h"
 #include "testkit.h"
 
@@ -66,7 +67,8 @@ double reference(const std::string& ipa, const std::string& scratch, double& pea
 }
 
 template <class Run>
-void againstTools(benchmark::State& state, const std::string& variant, const char* mode, Run run) {
+void againstTools(benchmark::State& state, const std::string& variant, const char* mode, Run run,
+                  bool ownDigests = true) {
     SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
     const std::string dir = copyDir(variant);
     if (!ov::fileExists(dir + "orvanta.ipa")) {
@@ -83,7 +85,8 @@ void againstTools(benchmark::State& state, const std::string& variant, const cha
             return;
         }
         const auto t0 = Clock::now();
-        const std::string problem = run(dir + "orvanta.ipa", tmp / "assets", manifest.rows);
+        const std::string problem =
+            run(dir + "orvanta.ipa", tmp / "assets", ownDigests ? ov::Manifest(manifest.rows) : ov::kManifest);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         if (!problem.empty()) {
             state.SkipWithError(problem.c_str());
@@ -112,6 +115,13 @@ std::string check(const std::string& ipa, const std::string&, ov::Manifest manif
     return c.status == ov::DumpStatus::Verified ? std::string() : c.message;
 }
 
+// Without the known digests (the product's table in this build) a complete
+// copy checks as an unknown version, each file's content checked instead.
+std::string checkUnknownDigests(const std::string& ipa, const std::string&, ov::Manifest manifest) {
+    const ov::DumpCheck c = ov::verifyDumpWith(ipa, manifest, ios::checkGameFile);
+    return c.status == ov::DumpStatus::UnknownVersion && c.missing == 0 ? std::string() : c.message;
+}
+
 std::string importChecked(const std::string& ipa, const std::string& dest, ov::Manifest manifest) {
     const ov::ImportReport r =
         ov::importDumpCheckedWith(ipa, dest, false, nullptr, nullptr, manifest, ov::systemImportFileSystem());
@@ -121,6 +131,14 @@ std::string importChecked(const std::string& ipa, const std::string& dest, ov::M
 void BM_CheckVsUnzipSha256(benchmark::State& state, const char* variant) { againstTools(state, variant, "check", check); }
 BENCHMARK_CAPTURE(BM_CheckVsUnzipSha256, big, "big")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_CheckVsUnzipSha256, big4, "big4")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CheckUnknownDigestsVsUnzipSha256(benchmark::State& state, const char* variant) {
+    againstTools(state, variant, "check", checkUnknownDigests, false);
+}
+BENCHMARK_CAPTURE(BM_CheckUnknownDigestsVsUnzipSha256, big, "big")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_CheckUnknownDigestsVsUnzipSha256, big4, "big4")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_ImportVsUnzipSha256(benchmark::State& state, const char* variant) {
     againstTools(state, variant, "import", importChecked);

@@ -8,13 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
-#include "Sampler.h"
+#include "Gallery.h"
 #include "support/fileio.h"
 #include "support/process.h"
 #include "testkit.h"
@@ -123,7 +122,7 @@ struct ToolkitWindow {
 void BM_WidgetFrame(benchmark::State& state) {
     ToolkitWindow tw(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
     if (!tw.ok) return state.SkipWithError("no OpenGL window");
-    ol::Sampler s;
+    ol::GalleryState s;
     s.boxOpen = state.range(3) != 0;
     double now = 0;
     std::vector<double> samples;
@@ -135,13 +134,12 @@ void BM_WidgetFrame(benchmark::State& state) {
         oui::input().endFrame(now);
         oui::gfx().begin();
         oui::ui().beginFrame(now);
-        ol::drawSampler(s);
+        ol::galleryPage(s, now);
         oui::ui().endFrame();
         oui::gfx().present();
         glFinish();
         samples.push_back(ms(Clock::now() - t0));
         now += 1.0 / 60;
-        s.progress = float(std::fmod(now / 5, 1.0));
     }
     percentiles(state, samples);
     const oui::Theme& t = oui::theme();

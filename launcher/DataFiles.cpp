@@ -1,6 +1,7 @@
 // The data tab: its page selector and the game-files page (status, folders, re-import,
 // removal and the support information).
 #include "App.h"
+#include "import/manifest.h"
 #include "pages/data_texts.h"
 #include "shell/path_text.h"
 #include "support/paths.h"
@@ -35,8 +36,9 @@ void App::pageData(const oui::Rect& r) {
 void App::dataFilesPage(const oui::Rect& a) {
     oui::UI& ui = oui::ui();
     oui::Theme& t = oui::theme();
-    t.text(filesStatusLine(assetsComplete, cfg->game, importedBytes), float(a.x + 16), float(a.y), 16,
-           assetsComplete ? oui::pal::good : oui::pal::warn, oui::Align::Left, float(a.w - 32), oui::Role::Body);
+    t.text(filesStatusLine(assetsComplete, cfg->game, importedBytes, ov::kManifestDigestsKnown), float(a.x + 16),
+           float(a.y), 16, assetsComplete ? oui::pal::good : oui::pal::warn, oui::Align::Left, float(a.w - 32),
+           oui::Role::Body);
     if (!cfg->game.dump_source.empty())
         t.text("imported from " + shortPath(anonymizePath(cfg->game.dump_source), 90), float(a.x + 16),
                float(a.y + 26), 14, oui::pal::textDim, oui::Align::Left, float(a.w - 32), oui::Role::Body);

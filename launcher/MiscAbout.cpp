@@ -3,7 +3,7 @@
 #include <string>
 
 #include "App.h"
-#include "pages/support_info.h"
+#include "pages/about_texts.h"
 #include "ui/Input.h"
 #include "ui/OrvUI.h"
 
@@ -11,33 +11,14 @@ namespace ol {
 
 void App::pageAbout(const oui::Rect& r) {
     oui::UI& ui = oui::ui();
-    struct Section {
-        const char* title;
-        std::string text;
-        oui::Color colour;
-    };
-    static const std::vector<Section> sections{
-        {"orvanta", std::string("Orvanta (iPhone) was made by Quillfen Inc. (") + "quillfen.com" + "). ",
-         oui::pal::textSoft},
-        {"this port",
-         std::string("Orvanta PC port and launcher, version ") + kLauncherVersion +
-             ". An unofficial fan project that rebuilds the game for Windows from your own copy. It is not affiliated "
-             "with or endorsed by Quillfen, and it includes no files of the game: they are read from your copy at "
-             "runtime.",
-         oui::pal::textSoft},
-        {"licences",
-         std::string("SDL3: zlib licence.  stb_image, stb_image_write, stb_truetype: MIT or public domain.  "
-                     "nlohmann/json: MIT.  Poiret One (") +
-             "The Poiret One Project Authors" + ") and Josefin Sans (" + "The Josefin Sans Project Authors" +
-             "): SIL Open Font License 1.1, see the fonts folder.",
-         oui::pal::textSoft},
-        {"disclaimer", "", oui::pal::textDim},
-    };
+    const std::vector<AboutSection>& sections = aboutSections();
     const int s = ui.beginScroll("about", r);
     int t = r.y;
-    for (const Section& sec : sections) {
+    for (const AboutSection& sec : sections) {
+        // The disclaimer, last, is the quieter text.
+        const oui::Color colour = &sec == &sections.back() ? oui::pal::textDim : oui::pal::textSoft;
         ui.section({r.x, t - s, r.w, 26}, sec.title);
-        const int hb = ui.textBlock({r.x + 16, t + 30 - s, r.w - 40, 400}, sec.text, 16, sec.colour, oui::Align::Left,
+        const int hb = ui.textBlock({r.x + 16, t + 30 - s, r.w - 40, 400}, sec.text, 16, colour, oui::Align::Left,
                                     oui::Role::Body);
         t += 30 + hb + 10;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "App.h"
+#include "import/manifest.h"
 #include "pages/data_texts.h"
 #include "ui/Input.h"
 #include "ui/OrvUI.h"
@@ -25,7 +26,7 @@ void App::pageHome(const oui::Rect& r) {
                          assetsComplete ? "Start Orvanta." : "Import your copy of Orvanta first."))
             play();
     }
-    t.text(homeFilesLine(assetsComplete, cfg->game), float(x + 30), float(y + 230), 16,
+    t.text(homeFilesLine(assetsComplete, cfg->game, ov::kManifestDigestsKnown), float(x + 30), float(y + 230), 16,
            assetsComplete ? oui::pal::good : oui::pal::warn, oui::Align::Left, 430, oui::Role::Body);
     t.text(homeControllerLine(oui::input().gamepadName()), float(x + 30), float(y + 258), 16, oui::pal::textSoft,
            oui::Align::Left, 430, oui::Role::Body);

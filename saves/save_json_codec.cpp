@@ -23,7 +23,7 @@ using namespace save_words;
 
 const char* const kNote =
     "Orvanta orvanta102.dat (676 bytes). Floats: \"bits\" is the exact IEEE-754 pattern, \"value\" is "
-    "readable; edit \"value\" to change one. Import with the launcher or ovsave.";
+    "readable; edit \"value\" to change one. Import with the launcher.";
 
 float bitsToFloat(uint32_t bits) {
     float f;

@@ -10,7 +10,8 @@ address). The output is byte-for-byte the same on every run: fixed zip
 timestamps, sorted entries, and pseudo-random content drawn from a fixed seed.
 
 Options make the broken copies that tests need (a file left out, a file
-changed, an archive entry damaged, another bundle identifier or version, an
+changed, an archive entry damaged, a file damaged inside an intact archive,
+another bundle identifier or version, an
 executable name with a path in it, an App Store encrypted or fat executable)
 and a large copy (about 40 MB) for benchmarks.
 
@@ -694,6 +695,10 @@ def build_files(opts):
         if name not in files:
             sys.exit("unknown manifest name: " + name)
         del files[name]
+    for name in opts.corrupt:
+        if name not in files:
+            sys.exit("unknown manifest name: " + name)
+        files[name] = corrupted(name, files[name])
 
     files["Info.plist"] = info_plist(opts)
     files["PkgInfo"] = b"APPL????"
@@ -713,6 +718,22 @@ def build_files(opts):
          False),
     ]
     return entries, digests, extras
+
+
+def corrupted(name, data):
+    """The file with 40 bytes flipped, as a bad copy or a failing disk leaves
+    it; the archive is written afterwards, so its checksums match. A picture
+    is hit where its compressed pixels start (the stream's code tables), a
+    sound in its first chunk header and description: flips further on can
+    leave a stream that still decodes, to other pixels or samples, which no
+    decoder can tell from a real file."""
+    if len(data) < 100:
+        sys.exit("cannot corrupt a tiny file: " + name)
+    out = bytearray(data)
+    start = data.find(b"IDAT") + 4 if name.endswith(".png") else 8
+    for k in range(40):
+        out[start + k] ^= 0xA5
+    return bytes(out)
 
 
 def write_folder(root, entries):
@@ -790,6 +811,8 @@ def parse_args(argv):
                     help="change a manifest file (its digest differs from the manifest written)")
     ap.add_argument("--damage", action="append", default=[], metavar="NAME",
                     help="corrupt this file's body inside the .ipa (reads fail the CRC)")
+    ap.add_argument("--corrupt", action="append", default=[], metavar="NAME",
+                    help="flip 40 bytes of this file itself (the archive's checksums match it)")
     ap.add_argument("--bundle-id", default=BUNDLE_ID)
     ap.add_argument("--version", default=VERSION, help="CFBundleVersion; 'none' leaves the key out")
     ap.add_argument("--short-version", default=VERSION, help="CFBundleShortVersionString; 'none' leaves it out")

@@ -65,7 +65,7 @@ asan_tests() {
 }
 # ThreadSanitizer where threads meet: the sound engine's mixer runs on SDL's audio thread;
 # the launcher's workers, game watcher and file dialogs hand results between threads.
-TSAN_TESTS='^(SoundThreads|SoundEngine|SoundDisk|Mixer|ShellWorker\.|ShellAutoSearch|ShellGameWatcher|ShellFileDialogs|ShellBackgroundJob)'
+TSAN_TESTS='^(SoundThreads|SoundEngine|SoundDisk|Mixer|ShellWorker\.|ShellWorkerImport\.|ShellAutoSearch|ShellGameWatcher|ShellFileDialogs|ShellBackgroundJob)'
 tsan_build() {
   CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DORVANTA_TSAN=ON -DORVANTA_BENCH=OFF >/dev/null &&

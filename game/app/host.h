@@ -47,6 +47,6 @@ int runHost(int argc, const char* const* argv, const HostSeams& seams);
 // version, then a save (which keeps a copy of a file it could not take in
 // whole). A file that exists but cannot be used is left alone and nothing is
 // recorded (false). The running settings stay.
-bool recordImport(const std::string& configPath, const std::string& sourcePath, int differing);
+bool recordImport(const std::string& configPath, const std::string& sourcePath, bool verified);
 
 }  // namespace host

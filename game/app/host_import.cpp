@@ -26,7 +26,7 @@ ImportOutcome importComplete(const std::string& source, const std::string& folde
     }
     out.ok = true;
     out.source = source;
-    out.differing = report.differing;
+    out.verified = report.differing == 0 && report.unverified == 0;
     return out;
 }
 

@@ -19,8 +19,8 @@ ImportCalls realImportCalls();
 
 struct ImportOutcome {
     bool ok = false;
-    std::string source;   // the copy that completed the folder
-    int differing = 0;    // its files whose digest differed
+    std::string source;     // the copy that completed the folder
+    bool verified = false;  // every file matched a known digest
 };
 
 // Imports `source` into `folder`; ok only when the import succeeded and the

@@ -10,6 +10,7 @@
 #include "import/import.h"
 #include "ios/data_window.h"
 #include "ios/foundation.h"
+#include "ios/game_file_check.h"
 #include "platform/gles/enhancements.h"
 #include "support/fileio.h"
 #include "support/log.h"
@@ -18,7 +19,7 @@
 
 namespace host {
 
-bool recordImport(const std::string& configPath, const std::string& sourcePath, int differing) {
+bool recordImport(const std::string& configPath, const std::string& sourcePath, bool verified) {
     ov::Config cfg;
     std::string error;
     if (!cfg.load(configPath, &error) && error == "invalid") {
@@ -29,8 +30,10 @@ bool recordImport(const std::string& configPath, const std::string& sourcePath, 
         return false;
     }
     cfg.game.dump_source = sourcePath;
-    cfg.game.dump_verified = differing == 0;
-    cfg.game.dump_version = ov::verifyDump(sourcePath).version;
+    cfg.game.dump_verified = verified;
+    // The check logs what it found; its content check makes those lines name
+    // a picture or sound the game could not use.
+    cfg.game.dump_version = ov::verifyDump(sourcePath, ios::checkGameFile).version;
     return cfg.save(configPath);
 }
 
@@ -80,7 +83,7 @@ int startUp(int argc, const char* const* argv) {
     const ImportCalls calls = realImportCalls();
     if (!importPath.empty() && h.opts.reimport) {
         const ImportOutcome o = importComplete(importPath, h.assetsDir, calls);
-        if (o.ok) recordImport(h.configPath, importPath, o.differing);
+        if (o.ok) recordImport(h.configPath, importPath, o.verified);
     }
 
     // 9: the game files, imported from the first copy that completes them.
@@ -89,7 +92,7 @@ int startUp(int argc, const char* const* argv) {
         const ImportOutcome o =
             importFirstComplete(ov::findDumps(importPath, ov::Paths::exeDir()), h.assetsDir, calls);
         if (o.ok) {
-            recordImport(h.configPath, o.source, o.differing);
+            recordImport(h.configPath, o.source, o.verified);
         } else {
             missing.clear();
             ov::assetsComplete(h.assetsDir, &missing);

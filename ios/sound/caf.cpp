@@ -38,10 +38,15 @@ bool CafInfo::playsAsRecorded() const {
            (channels == 1 || channels == 2);
 }
 
-CafStatus decodeCaf(const uint8_t* data, size_t size, Pcm& out, CafInfo& info) {
+namespace {
+
+// The one chunk walk of both entry points. Without `out` the samples are only
+// counted; the outcome is the same.
+CafStatus walkCaf(const uint8_t* data, size_t size, Pcm* out, CafInfo& info) {
     info = CafInfo{};
-    out.samples.clear();
+    if (out) out->samples.clear();
     if (size < 8 || std::memcmp(data, "caff", 4) != 0) return CafStatus::NotCaf;
+    uint64_t samples = 0;  // as appended: mono counts twice
     uint64_t pos = 8;
     while (size - pos >= 12) {
         const uint8_t* type = data + pos;
@@ -61,13 +66,23 @@ CafStatus decodeCaf(const uint8_t* data, size_t size, Pcm& out, CafInfo& info) {
             info.bitsPerChannel = be32(body + 28);
         } else if (std::memcmp(type, "data", 4) == 0) {
             if (length < 4) return CafStatus::DamagedData;
-            appendSamples(body + 4, (length - 4) / 2, info, out);
+            const uint64_t count = (length - 4) / 2;
+            samples += info.channels == 1 ? count * 2 : count;
+            if (out) appendSamples(body + 4, count, info, *out);
         }
         pos += 12 + length;
     }
     // Keep whole stereo frames only.
-    if (out.samples.size() % 2) out.samples.pop_back();
-    return out.samples.empty() ? CafStatus::NoSamples : CafStatus::Ok;
+    if (out && out->samples.size() % 2) out->samples.pop_back();
+    return samples < 2 ? CafStatus::NoSamples : CafStatus::Ok;
 }
+
+}  // namespace
+
+CafStatus decodeCaf(const uint8_t* data, size_t size, Pcm& out, CafInfo& info) {
+    return walkCaf(data, size, &out, info);
+}
+
+CafStatus checkCaf(const uint8_t* data, size_t size, CafInfo& info) { return walkCaf(data, size, nullptr, info); }
 
 }  // namespace ios::sound

@@ -36,4 +36,8 @@ struct CafInfo {
 // size that is negative or runs past the end counts as the rest of the file.
 CafStatus decodeCaf(const uint8_t* data, size_t size, Pcm& out, CafInfo& info);
 
+// What decodeCaf would answer for the same bytes, without copying a sample:
+// the chunk walk only, for checking a file before it is used.
+CafStatus checkCaf(const uint8_t* data, size_t size, CafInfo& info);
+
 }  // namespace ios::sound

@@ -8,13 +8,18 @@ namespace ol {
 
 namespace {
 const char* kDot = "  \xC2\xB7  ";  // two blanks, the middle dot, two blanks
+
+const char* verifiedWord(const ov::GameCfg& game, bool digestsKnown) {
+    if (game.dump_verified) return "verified";
+    return digestsKnown ? "unverified version" : "cannot be verified";
+}
 }
 
-std::string homeFilesLine(bool assetsComplete, const ov::GameCfg& game) {
+std::string homeFilesLine(bool assetsComplete, const ov::GameCfg& game, bool digestsKnown) {
     if (!assetsComplete) return "game files missing: import your copy from the data tab";
     std::string s = "game files ok";
     if (!game.dump_version.empty()) s += std::string(kDot) + "version " + game.dump_version;
-    s += std::string(kDot) + (game.dump_verified ? "verified" : "unverified version");
+    s += std::string(kDot) + verifiedWord(game, digestsKnown);
     return s;
 }
 
@@ -32,11 +37,12 @@ std::string homeNoScoresText(bool assetsComplete) {
                           : "Your scores appear here after you play.";
 }
 
-std::string filesStatusLine(bool assetsComplete, const ov::GameCfg& game, uint64_t importedBytes) {
+std::string filesStatusLine(bool assetsComplete, const ov::GameCfg& game, uint64_t importedBytes,
+                            bool digestsKnown) {
     if (!assetsComplete) return "no game files imported";
     std::string s = std::string("game files ok") + kDot + "orvanta " +
                     (game.dump_version.empty() ? std::string("?") : game.dump_version);
-    s += std::string(kDot) + (game.dump_verified ? "verified" : "unverified version");
+    s += std::string(kDot) + verifiedWord(game, digestsKnown);
     if (importedBytes != 0) {
         char b[64];
         std::snprintf(b, sizeof b, "%.1f mb", double(importedBytes) / 1048576.0);

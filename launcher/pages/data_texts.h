@@ -12,7 +12,9 @@
 namespace ol {
 
 // Home tab: "game files ok  ·  version 1.0  ·  verified" or the missing line.
-std::string homeFilesLine(bool assetsComplete, const ov::GameCfg& game);
+// Without known digests (`digestsKnown` false, ov::kManifestDigestsKnown) an
+// unverified copy is one that "cannot be verified", not an unverified version.
+std::string homeFilesLine(bool assetsComplete, const ov::GameCfg& game, bool digestsKnown = true);
 // "controller: <name>" or "no controller: mouse, keyboard and touch work too".
 std::string homeControllerLine(const std::string& gamepadName);
 // "a suspended game can be continued (level N)", or "" when there is none.
@@ -22,7 +24,8 @@ std::string homeNoScoresText(bool assetsComplete);
 
 // Game-files page: "game files ok  ·  orvanta 1.0  ·  verified  ·  48.0 mb"
 // or "no game files imported"; no size part for 0 bytes.
-std::string filesStatusLine(bool assetsComplete, const ov::GameCfg& game, uint64_t importedBytes);
+std::string filesStatusLine(bool assetsComplete, const ov::GameCfg& game, uint64_t importedBytes,
+                            bool digestsKnown = true);
 // The closing text; `anonymisedDataDir` has been through the shell's anonymizePath.
 std::string filesClosingText(bool portable, const std::string& anonymisedDataDir);
 

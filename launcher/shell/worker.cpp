@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "import/dump_scan.h"
+#include "ios/game_file_check.h"
 #include "shell/import_outcome.h"
 
 namespace ol {
 
 ov::DumpCheck checkSelection(const std::string& selection) {
     const std::vector<std::string> found = ov::scanForDumps(selection);
-    return ov::verifyDump(found.empty() ? selection : found.front());
+    return ov::verifyDump(found.empty() ? selection : found.front(), ios::checkGameFile);
 }
 
 std::string importSource(const ov::DumpCheck& check, const std::string& selection) {
@@ -22,7 +23,10 @@ std::string importSource(const ov::DumpCheck& check, const std::string& selectio
 Worker::Tasks Worker::systemTasks() {
     Tasks t;
     t.check = checkSelection;
-    t.import = ov::importDumpChecked;
+    t.import = [](const std::string& source, const std::string& destination, bool allowUnknown,
+                  const ov::ImportProgress& progress, const std::atomic<bool>* cancel) {
+        return ov::importDumpChecked(source, destination, allowUnknown, progress, cancel, ios::checkGameFile);
+    };
     return t;
 }
 

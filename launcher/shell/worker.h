@@ -37,7 +37,8 @@ struct WorkResult {
 };
 
 // The check of a selection: the best copy found inside it, else the
-// selection itself, fully verified.
+// selection itself, fully verified, its pictures and sounds decoded as the
+// game decodes them.
 ov::DumpCheck checkSelection(const std::string& selection);
 
 // The copy an import takes: the one the check examined inside the
@@ -53,7 +54,7 @@ public:
                                        const ov::ImportProgress& progress, const std::atomic<bool>* cancel)>
             import;
     };
-    static Tasks systemTasks();  // checkSelection and ov::importDumpChecked
+    static Tasks systemTasks();  // checkSelection and ov::importDumpChecked with the same content check
 
     Worker();
     explicit Worker(Tasks tasks);

@@ -23,7 +23,7 @@ void App::wizResult(float h) {
     oui::UI& ui = oui::ui();
     oui::Theme& t = oui::theme();
     const ov::DumpStatus s = check.status;
-    t.text(wizardStatusWord(s), 60, h + 178, 16,
+    t.text(resultWord(check), 60, h + 178, 16,
            s == ov::DumpStatus::UnknownVersion ? oui::pal::pink : oui::pal::focus, oui::Align::Left, 0,
            oui::Role::Display);
     const int m = ui.textBlock({60, int(h) + 214, 840, 110}, check.message, 16, oui::pal::text, oui::Align::Left,
@@ -38,8 +38,7 @@ void App::wizResult(float h) {
     t.text(shortPath(anonymizePath(scanTarget), 100), 60, y, 14, oui::pal::textDim, oui::Align::Left, 840,
            oui::Role::Body);
     if (s == ov::DumpStatus::UnknownVersion &&
-        ui.button("wiz.anyway", {60, 482, 300, 44}, "import anyway",
-                  "Imports this copy although it differs from the known version.")) {
+        ui.button("wiz.anyway", {60, 482, 300, 44}, "import anyway", importAnywayHelp(check))) {
         startImport(true);
         return;
     }

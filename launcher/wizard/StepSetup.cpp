@@ -10,8 +10,8 @@ void App::wizSetup() {
     static const std::vector<std::string> orKeys{"landscape", "portrait", "landscape_flipped"};
     oui::UI& ui = oui::ui();
     oui::Theme& t = oui::theme();
-    t.text(setupSummary(imported.written, cfg->game.dump_verified), 60, 168, 18, oui::pal::good, oui::Align::Left, 840,
-           oui::Role::Body);
+    t.text(setupSummary(imported.written, cfg->game.dump_verified, imported.unverified > 0), 60, 168, 18,
+           oui::pal::good, oui::Align::Left, 840, oui::Role::Body);
     if (ui.selector("setup.display", {60, 212, 840, 34}, "display", {"window x2", "window x3", "fullscreen"},
                     setupDisplay, "How the game window starts. Every display setting is in the display tab.")) {
         if (setupDisplay == 2) {

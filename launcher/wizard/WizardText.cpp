@@ -21,6 +21,19 @@ const char* wizardStatusWord(ov::DumpStatus s) {
     return "?";
 }
 
+bool unverifiableCopy(const ov::DumpCheck& check) {
+    return check.status == ov::DumpStatus::UnknownVersion && check.differingNames.empty() && check.unverified > 0;
+}
+
+const char* resultWord(const ov::DumpCheck& check) {
+    return unverifiableCopy(check) ? "cannot verify it" : wizardStatusWord(check.status);
+}
+
+const char* importAnywayHelp(const ov::DumpCheck& check) {
+    return unverifiableCopy(check) ? "Imports this copy, which this build cannot verify."
+                                   : "Imports this copy although it differs from the known version.";
+}
+
 int wizardStage(int step) {
     static const int stages[] = {0, 1, 1, 1, 2, 3, 4};
     return step >= 0 && step <= 6 ? stages[step] : 0;
@@ -56,8 +69,14 @@ std::string candidateRowText(const std::string& path) {
 std::string importSubtitle(const ov::DumpCheck& check) {
     if (check.total <= 0) return "copying the game's pictures and sounds";
     char buf[160];
-    std::snprintf(buf, sizeof buf, "orvanta %s recognised (%d/%d files ok)",
-                  check.version.empty() ? "1.0" : check.version.c_str(), int(check.ok), int(check.total));
+    const char* version = check.version.empty() ? "1.0" : check.version.c_str();
+    // Files that no digest could check are not "ok", nor do they differ.
+    if (unverifiableCopy(check))
+        std::snprintf(buf, sizeof buf, "orvanta %s found (%d files; this build cannot verify them)", version,
+                      int(check.ok + check.unverified));
+    else
+        std::snprintf(buf, sizeof buf, "orvanta %s recognised (%d/%d files ok)", version, int(check.ok),
+                      int(check.total));
     return buf;
 }
 
@@ -66,8 +85,11 @@ std::string importFileLine(int done, int total, const std::string& file) {
     return std::to_string(done) + " / " + std::to_string(total) + "   " + file;
 }
 
-std::string setupSummary(int written, bool verified) {
-    return std::to_string(written) + " files imported" + (verified ? " and verified." : " (unverified version).");
+std::string setupSummary(int written, bool verified, bool unverifiable) {
+    const char* tail = verified       ? " and verified."
+                       : unverifiable ? " (this build cannot verify them)."
+                                      : " (unverified version).";
+    return std::to_string(written) + " files imported" + tail;
 }
 
 int setupDisplayChoice(const std::string& mode, int windowScale) {

@@ -39,32 +39,39 @@ bool openChecked(const std::string& input, std::unique_ptr<Source>& source, Dump
 
 // Status and sentence from the counts and lists (unreadable files precede
 // absent files, which precede differing ones). `unreadable` holds one
-// "name (reason)" text per file. Without known digests (`digestsKnown`
-// false) a complete copy is an unknown version whose sentence says that this
-// build cannot verify it.
-void finishCheck(DumpCheck& check, const std::vector<std::string>& unreadable, bool digestsKnown = true);
+// "name (reason)" text per file. A complete copy with unverified files and
+// none differing is an unknown version whose sentence says that this build
+// cannot verify it.
+void finishCheck(DumpCheck& check, const std::vector<std::string>& unreadable);
 
-// How one manifest file of an open copy fared.
-enum class FileCheck { Absent, Unreadable, Matched, Differing };
+// How one manifest file of an open copy fared. Unverified: read, but the
+// manifest has no digest for it, so it neither matches nor differs.
+enum class FileCheck { Absent, Unreadable, Matched, Differing, Unverified };
 
 struct FileOutcome {
     FileCheck kind = FileCheck::Absent;
     std::string reason;  // why an Unreadable file could not be read
 };
 
-// Looks one manifest row up in the copy, reads and digests it. After Matched
-// or Differing buffers.bytes holds the whole file. Thread-safe for an open
+// Looks one manifest row up in the copy, reads and digests it; a file that
+// does not match goes through `content` (may be null), and one the game could
+// not use is Unreadable with its reason. After Matched, Differing or
+// Unverified buffers.bytes holds the whole file. Thread-safe for an open
 // source, each thread with its own buffers.
-FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuffers& buffers);
+FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuffers& buffers,
+                        ContentCheck content = nullptr);
+
+// What the digest says of a file read whole: Matched, Differing, or Unverified
+// for a row without a digest. The executable differs without one as well when
+// it has no data segment: the known version has one.
+FileCheck digestOutcome(const ManifestEntry& row, const uint8_t* data, size_t size);
 
 // Counts one outcome in `check`: absent files in missing and missingNames,
 // unreadable ones in missing with "name (reason)" appended to `unreadable`,
-// the rest in ok or in differing and differingNames. Called in manifest order.
+// the rest in ok, in unverified, or in differing and differingNames. Called
+// in manifest order.
 void countFile(const ManifestEntry& row, const FileOutcome& outcome, DumpCheck& check,
                std::vector<std::string>& unreadable);
-
-// True when the manifest carries no digests: this build cannot verify copies.
-bool digestsUnknown(Manifest manifest);
 
 // The "dump: " log lines of a finished check.
 void logCheck(const DumpCheck& check);
@@ -84,7 +91,7 @@ int32_t sliceCryptId(const uint8_t* data, size_t size);
 bool executableEncrypted(const std::vector<uint8_t>& bytes);
 
 // verifyDump against any manifest (the product's, or one built in a test).
-DumpCheck verifyDumpWith(const std::string& path, Manifest manifest);
+DumpCheck verifyDumpWith(const std::string& path, Manifest manifest, ContentCheck content = nullptr);
 
 // Reads a regular file (links followed) of at most `maxBytes`. False for
 // anything else, with `out` empty and, when given, `reason` set to "file too

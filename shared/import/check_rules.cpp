@@ -6,7 +6,7 @@
 
 namespace ov {
 
-void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable, bool digestsKnown) {
+void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable) {
     if (!unreadable.empty()) {
         c.status = DumpStatus::Unreadable;
         c.message = plural(static_cast<long long>(unreadable.size()), "file", "files") + " can't be read: " +
@@ -24,9 +24,9 @@ void finishCheck(DumpCheck& c, const std::vector<std::string>& unreadable, bool 
     const char* encryptedNote =
         " (The program file is App Store encrypted; that's fine: only the pictures, sounds "
         "and data tables are used.)";
-    if (!digestsKnown) {
-        // Without the known version's digests every file "differs": say what
-        // is true instead. The copy is complete and may be imported.
+    if (c.differingNames.empty() && c.unverified > 0) {
+        // Without the known version's digests nothing is known to differ:
+        // say what is true. The copy is complete and may be imported.
         c.status = DumpStatus::UnknownVersion;
         c.message = "Orvanta " + version + " found: all " + std::to_string(c.total) +
                     " files are there. This build has no digests of the known version, so it cannot verify "

@@ -43,10 +43,13 @@ bool manifestHashMatches(const ManifestEntry& entry, const std::vector<uint8_t>&
     return manifestHashMatches(entry, bytes.data(), bytes.size());
 }
 
-bool digestsUnknown(Manifest manifest) {
-    for (const ManifestEntry& row : manifest)
-        if (!row.sha256.empty()) return false;
-    return true;
+FileCheck digestOutcome(const ManifestEntry& row, const uint8_t* data, size_t size) {
+    if (!row.sha256.empty()) return manifestHashMatches(row, data, size) ? FileCheck::Matched : FileCheck::Differing;
+    if (row.name == kExecutableName) {
+        std::vector<uint8_t> segment;
+        if (!extractDataSegment(std::vector<uint8_t>(data, data + size), segment)) return FileCheck::Differing;
+    }
+    return FileCheck::Unverified;
 }
 
 bool readInfo(Source& source, PlistValue& info, DumpStatus& status, std::string& error) {
@@ -135,7 +138,7 @@ bool openChecked(const std::string& input, std::unique_ptr<Source>& source, Dump
     return true;
 }
 
-FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuffers& buffers) {
+FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuffers& buffers, ContentCheck content) {
     FileOutcome out;
     const std::string name(row.name);
     if (!source.has(name)) {
@@ -146,8 +149,12 @@ FileOutcome inspectFile(const Source& source, const ManifestEntry& row, FileBuff
         out.kind = FileCheck::Unreadable;
         return out;
     }
-    out.kind = manifestHashMatches(row, buffers.bytes.data(), buffers.bytes.size()) ? FileCheck::Matched
-                                                                                     : FileCheck::Differing;
+    out.kind = digestOutcome(row, buffers.bytes.data(), buffers.bytes.size());
+    // A known digest proves the file; anything else could be damaged inside
+    // an archive whose checksums are intact, which only decoding shows.
+    if (out.kind != FileCheck::Matched && content &&
+        !content(row.name, buffers.bytes.data(), buffers.bytes.size(), out.reason))
+        out.kind = FileCheck::Unreadable;
     return out;
 }
 
@@ -170,6 +177,9 @@ void countFile(const ManifestEntry& row, const FileOutcome& outcome, DumpCheck& 
         ++check.differing;
         check.differingNames.push_back(name);
         break;
+    case FileCheck::Unverified:
+        ++check.unverified;
+        break;
     }
 }
 
@@ -179,7 +189,7 @@ void logCheck(const DumpCheck& c) {
     for (const std::string& n : c.missingNames) SDL_Log("dump:   missing: %s", n.c_str());
 }
 
-DumpCheck verifyDumpWith(const std::string& path, Manifest manifest) {
+DumpCheck verifyDumpWith(const std::string& path, Manifest manifest, ContentCheck content) {
     DumpCheck check;
     std::unique_ptr<Source> source;
     if (!openChecked(path, source, check, manifest)) {
@@ -191,17 +201,18 @@ DumpCheck verifyDumpWith(const std::string& path, Manifest manifest) {
     // digested on a few threads; their outcomes count in manifest order.
     const Source& reader = *source;
     FilePool<FileOutcome> pool(
-        manifest.size(), [&](size_t i, FileBuffers& buffers) { return inspectFile(reader, manifest[i], buffers); },
+        manifest.size(),
+        [&](size_t i, FileBuffers& buffers) { return inspectFile(reader, manifest[i], buffers, content); },
         nullptr, largestFirst(reader, manifest));
     for (size_t i = 0; i < manifest.size(); ++i) {
         const FileOutcome* outcome = pool.wait(i);
         if (outcome) countFile(manifest[i], *outcome, check, unreadable);
     }
-    finishCheck(check, unreadable, !digestsUnknown(manifest));
+    finishCheck(check, unreadable);
     logCheck(check);
     return check;
 }
 
-DumpCheck verifyDump(const std::string& path) { return verifyDumpWith(path, kManifest); }
+DumpCheck verifyDump(const std::string& path, ContentCheck content) { return verifyDumpWith(path, kManifest, content); }
 
 }  // namespace ov

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "import/content_check.h"
 #include "import/manifest.h"
 
 namespace ov {
 
 enum class DumpStatus : int32_t {
     Verified = 0,        // the game, and all 47 files match their digests
-    UnknownVersion = 1,  // the game, all files read, at least one digest differs
+    UnknownVersion = 1,  // the game, all files read, at least one digest differs or none is known
     NotOrvanta = 2,      // an iPhone app with another bundle identifier
     NotAnApp = 3,        // not a complete iPhone app, or not a copy at all
     Incomplete = 4,      // manifest files are absent
@@ -38,6 +39,7 @@ struct DumpCheck {
     int32_t ok = 0;          // files read whose digest matched
     int32_t missing = 0;     // files absent plus files present but unreadable
     int32_t differing = 0;   // files read whose digest differed
+    int32_t unverified = 0;  // files read that no known digest could confirm: found, not verified
     std::vector<std::string> missingNames;    // absent files, manifest order
     std::vector<std::string> differingNames;  // differing files, manifest order
 };
@@ -45,8 +47,10 @@ struct DumpCheck {
 // The full check of a file or folder as the user selected it or a search found
 // it: finds the best copy inside the selection, reads its Info.plist, checks
 // the bundle identifier, notes the version and App Store encryption, then reads
-// and digests every manifest file. Writes the "dump: " log lines of the result.
-DumpCheck verifyDump(const std::string& path);
+// and digests every manifest file. A file that does not match a known digest
+// goes through `content` (may be null) and counts as unreadable when the game
+// could not use it. Writes the "dump: " log lines of the result.
+DumpCheck verifyDump(const std::string& path, ContentCheck content = nullptr);
 
 // The digest test of one file: for the executable's row the digest is taken
 // over its data segment (no segment: false), otherwise over the bytes.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "import/content_check.h"
+
 namespace ov {
 
 struct ImportReport {
@@ -15,6 +17,7 @@ struct ImportReport {
     int32_t written = 0;               // files written whole
     int32_t verified = 0;              // files read whose digest matched
     int32_t differing = 0;             // files read whose digest differed
+    int32_t unverified = 0;            // files read that no known digest could confirm
     std::vector<std::string> missing;  // files absent or unreadable, manifest order
     std::string message;               // the sentence for the user, also on failure
 };
@@ -30,9 +33,11 @@ using ImportProgress = std::function<void(int32_t done, int32_t total, const std
 // free beside the destination. `cancel` (may be null) is read before each file
 // and before the swap; a set flag ends with "Import cancelled. Nothing was changed.". Never
 // deletes or moves a folder that holds anything but the import's own files.
-// Nothing is left half-written in the destination.
+// Nothing is left half-written in the destination. Files are checked as by
+// verifyDump, `content` (may be null) included.
 ImportReport importDumpChecked(const std::string& source, const std::string& destination, bool allowUnknown,
-                               const ImportProgress& progress, const std::atomic<bool>* cancel);
+                               const ImportProgress& progress, const std::atomic<bool>* cancel,
+                               ContentCheck content = nullptr);
 
 // The game program's import at start-up: copies straight into the destination
 // from an .app folder or a zip archive, without an identity check. ok only when

@@ -71,7 +71,7 @@ ImportFileSystem systemImportFileSystem() {
 
 ImportReport importDumpCheckedWith(const std::string& source, const std::string& destination, bool allowUnknown,
                                    const ImportProgress& progress, const std::atomic<bool>* cancel,
-                                   Manifest manifest, const ImportFileSystem& sys) {
+                                   Manifest manifest, const ImportFileSystem& sys, ContentCheck content) {
     ImportReport report;
     // Whatever becomes of this import, a folder an earlier one left complete is not lost.
     restoreInterruptedImportWith(destination, manifest);
@@ -149,8 +149,9 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
         [&](size_t i, FileBuffers& buffers) {
             Copied c;
             if (cancelled(cancel)) return c;
-            c.outcome = inspectFile(from, manifest[i], buffers);
-            if (c.outcome.kind == FileCheck::Matched || c.outcome.kind == FileCheck::Differing)
+            c.outcome = inspectFile(from, manifest[i], buffers, content);
+            if (c.outcome.kind == FileCheck::Matched || c.outcome.kind == FileCheck::Differing ||
+                c.outcome.kind == FileCheck::Unverified)
                 c.written = writeWholeFile(T + "/" + std::string(manifest[i].name), buffers.bytes.data(),
                                            buffers.bytes.size());
             return c;
@@ -175,6 +176,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
             continue;
         }
         if (got->outcome.kind == FileCheck::Matched) ++report.verified;
+        else if (got->outcome.kind == FileCheck::Unverified) ++report.unverified;
         else ++report.differing;
         if (!got->written) {
             pool.reset();
@@ -184,8 +186,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     }
     pool.reset();
 
-    const bool digestsKnown = !digestsUnknown(manifest);
-    finishCheck(check, unreadable, digestsKnown);
+    finishCheck(check, unreadable);
     logCheck(check);
     if (check.status == DumpStatus::Incomplete || check.status == DumpStatus::Unreadable ||
         (check.status == DumpStatus::UnknownVersion && !allowUnknown))
@@ -210,7 +211,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     if (check.status == DumpStatus::Verified) {
         report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
                          (check.version.empty() ? std::string("(no version)") : check.version) + ", verified).";
-    } else if (!digestsKnown) {
+    } else if (check.differingNames.empty()) {
         report.message = "Imported " + std::to_string(report.written) + " files (Orvanta " +
                          (check.version.empty() ? std::string("(no version)") : check.version) +
                          "; this build cannot verify copies).";
@@ -224,9 +225,9 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
 }
 
 ImportReport importDumpChecked(const std::string& source, const std::string& destination, bool allowUnknown,
-                               const ImportProgress& progress, const std::atomic<bool>* cancel) {
+                               const ImportProgress& progress, const std::atomic<bool>* cancel, ContentCheck content) {
     return importDumpCheckedWith(source, destination, allowUnknown, progress, cancel, kManifest,
-                                 systemImportFileSystem());
+                                 systemImportFileSystem(), content);
 }
 
 }  // namespace ov

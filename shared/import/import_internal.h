@@ -36,7 +36,7 @@ ImportFileSystem systemImportFileSystem();
 
 ImportReport importDumpCheckedWith(const std::string& source, const std::string& destination, bool allowUnknown,
                                    const ImportProgress& progress, const std::atomic<bool>* cancel,
-                                   Manifest manifest, const ImportFileSystem& fs);
+                                   Manifest manifest, const ImportFileSystem& fs, ContentCheck content = nullptr);
 
 ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest);
 

@@ -108,8 +108,11 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
         }
         const uint8_t* data = buffers.bytes.data();
         const size_t size = buffers.bytes.size();
-        if (manifestHashMatches(row, data, size)) ++report.verified;
-        else ++report.differing;
+        switch (digestOutcome(row, data, size)) {
+        case FileCheck::Matched: ++report.verified; break;
+        case FileCheck::Unverified: ++report.unverified; break;
+        default: ++report.differing; break;
+        }
         // Written beside the target and moved over it: a link already in the
         // folder is replaced, and what it points to is never touched.
         const std::string target = destination + "/" + name;
@@ -118,7 +121,12 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
     }
 
     report.ok = report.missing.empty() && unwritten.empty();
-    if (report.ok) {
+    if (report.ok && report.unverified > 0) {
+        // Without known digests a file is neither verified nor known to differ.
+        report.message = "Imported " + std::to_string(report.written) + " files (" +
+                         std::to_string(report.unverified) + " cannot be verified, " +
+                         std::to_string(report.differing) + " from an unknown version).";
+    } else if (report.ok) {
         report.message = "Imported " + std::to_string(report.written) + " files (" +
                          std::to_string(report.verified) + " verified, " + std::to_string(report.differing) +
                          " from an unknown version).";

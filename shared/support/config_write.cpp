@@ -2,6 +2,9 @@
 // members this program does not know survive.
 #include "support/config_json.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace ov::config_json {
 
 namespace {
@@ -14,7 +17,17 @@ Json& obj(Json& parent, const char* name) {
     return m;
 }
 
-Json num(float f) { return Json(static_cast<double>(f)); }
+// The shortest decimal text that reads back as the same float, stored as the
+// double of that text: widening the float itself would write its binary
+// noise (0.8f as 0.800000011920929) into a file people edit by hand.
+Json num(float f) {
+    if (!std::isfinite(f)) return Json(static_cast<double>(f));
+    char text[64];
+    const char* end = std::to_chars(text, text + sizeof text, f).ptr;
+    double d = 0;
+    std::from_chars(text, end, d);  // both locale-free: a decimal comma changes nothing
+    return Json(d);
+}
 
 }  // namespace
 

@@ -68,6 +68,13 @@ TEST(HostStartup, ImportFromTheCommandLineIsRecordedAndThePreviewNeverSaves) {
     ASSERT_TRUE(c.load(r.vh.configPath()));
     EXPECT_EQ(c.game.dump_source, apptest::standinIpa());
     EXPECT_EQ(c.game.dump_version, "1.0");
+    // No digests in this build: the copy is recorded as not verified, and the
+    // log says it cannot be verified instead of listing 47 differing files.
+    EXPECT_FALSE(c.game.dump_verified);
+    EXPECT_FALSE(apptest::contains(r.vh.log, "dump:   differs:"));
+    EXPECT_TRUE(apptest::contains(r.vh.log,
+                                  "import: Imported 47 files (47 cannot be verified, 0 from an unknown version)."));
+    EXPECT_TRUE(apptest::contains(r.vh.log, "This build has no digests of the known version, so it cannot verify"));
     EXPECT_EQ(r.rec->saves, 0);
     // Lifecycle order of start-up.
     ASSERT_GE(r.rec->calls.size(), 3u);

@@ -22,6 +22,7 @@ struct OutcomeCase {
     bool encrypted;
     ov::DumpStatus status;
     const char* sentence;
+    int unverified = 0;  // files read that no digest could check
 };
 
 const OutcomeCase kCases[] = {
@@ -57,6 +58,24 @@ const OutcomeCase kCases[] = {
     {"four unreadable list three", 4, 0, 0, "1.0", true, ov::DumpStatus::Unreadable,
      "4 files can't be read: u1 (CRC mismatch), u2 (CRC mismatch), u3 (CRC mismatch) and 1 more. The dump is "
      "damaged: copy it again from where you got it."},
+    // Without known digests: nothing verified, nothing known to differ.
+    {"all unverified", 0, 0, 0, "1.0", false, ov::DumpStatus::UnknownVersion,
+     "Orvanta 1.0 found: all 47 files are there. This build has no digests of the known version, so it cannot "
+     "verify copies; you can import this one.",
+     47},
+    {"all unverified, encrypted, no version", 0, 0, 0, "", true, ov::DumpStatus::UnknownVersion,
+     "Orvanta (no version) found: all 47 files are there. This build has no digests of the known version, so it "
+     "cannot verify copies; you can import this one. (The program file is App Store encrypted; that's fine: only "
+     "the pictures, sounds and data tables are used.)",
+     47},
+    {"a known difference outranks unverified files", 0, 0, 1, "1.0", false, ov::DumpStatus::UnknownVersion,
+     "1 file differs from the known version: d1. It may be another release or a modified copy. You can import "
+     "anyway.",
+     46},
+    {"absent outranks unverified", 0, 2, 0, "1.0", false, ov::DumpStatus::Incomplete,
+     "2 files are missing: m1, m2. The dump is incomplete: copy the whole .ipa or orvanta.app folder again.", 45},
+    {"unreadable outranks unverified", 1, 0, 0, "1.0", false, ov::DumpStatus::Unreadable,
+     "1 file can't be read: u1 (CRC mismatch). The dump is damaged: copy it again from where you got it.", 46},
 };
 
 class CheckOutcome : public ::testing::TestWithParam<OutcomeCase> {};
@@ -69,6 +88,7 @@ TEST_P(CheckOutcome, StatusAndSentence) {
     check.encrypted = c.encrypted;
     check.missingNames = names(c.missing, "m");
     check.differingNames = names(c.differing, "d");
+    check.unverified = c.unverified;
     std::vector<std::string> unreadable;
     for (const std::string& n : names(c.unreadable, "u")) unreadable.push_back(n + " (CRC mismatch)");
     ov::finishCheck(check, unreadable);

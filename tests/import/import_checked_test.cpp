@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "import/import_internal.h"
+#include "ios/game_file_check.h"
 #include "log_capture.h"
 #include "standin.h"
 #include "support/fileio.h"
@@ -148,6 +149,30 @@ TEST(ImportChecked, ProductManifestImportsARealCopyOnlyWhenAllowed) {
     // This build has no digests of the known version: the sentence says so
     // instead of calling every file different.
     EXPECT_EQ(r.message, "Imported 47 files (Orvanta 1.0; this build cannot verify copies).");
+    EXPECT_EQ(r.verified, 0);
+    EXPECT_EQ(r.differing, 0);
+    EXPECT_EQ(r.unverified, 47);
+}
+
+// A picture damaged inside an intact archive: the content check is what
+// refuses it, with and without known digests, before the assets are touched.
+TEST(ImportChecked, DamagedPictureIsRefusedEvenWhenAllowed) {
+    for (const bool digests : {true, false}) {
+        SCOPED_TRACE(digests ? "stand-in digests" : "no digests");
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "assets";
+        oldAssets(dest);
+        const ov::ImportReport r = ov::importDumpCheckedWith(
+            ovtest::standinIpa("corrupt-picture"), dest, true, nullptr, nullptr,
+            digests ? ovtest::standinManifest() : ov::Manifest(ov::kManifest), FsSeam::make(), ios::checkGameFile);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message,
+                  "1 file can't be read: title.png (damaged picture). The dump is damaged: copy it again from where "
+                  "you got it.");
+        EXPECT_EQ(r.missing, std::vector<std::string>{"title.png"});
+        EXPECT_TRUE(FsSeam::renames.empty());
+        expectOldAssets(dest);
+    }
 }
 
 TEST(ImportChecked, RefusedCopiesLeaveTheAssetsFolderAlone) {

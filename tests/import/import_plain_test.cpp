@@ -31,6 +31,7 @@ TEST(ImportPlain, Outcomes) {
         std::string message;
         int written, verified, differing;
         size_t missing;
+        int unverified = 0;
     };
     const std::string search = ovtest::standinDir() + "search/";
     ovtest::TempDir tmp;
@@ -40,8 +41,9 @@ TEST(ImportPlain, Outcomes) {
          47, 47, 0, 0},
         {"good app folder", ovtest::standinApp(), false, true,
          "Imported 47 files (47 verified, 0 from an unknown version).", 47, 47, 0, 0},
+        // No digests: nothing is verified, and nothing is known to differ.
         {"a real copy against the product manifest", ovtest::standinIpa("good"), true, true,
-         "Imported 47 files (0 verified, 47 from an unknown version).", 47, 0, 47, 0},
+         "Imported 47 files (47 cannot be verified, 0 from an unknown version).", 47, 0, 0, 0, 47},
         {"no identity check", ovtest::standinIpa("other"), false, true,
          "Imported 47 files (47 verified, 0 from an unknown version).", 47, 47, 0, 0},
         {"one file missing", ovtest::standinIpa("missing1"), false, false, "The dump is incomplete: 1 files missing.",
@@ -70,6 +72,7 @@ TEST(ImportPlain, Outcomes) {
         EXPECT_EQ(r.written, c.written);
         EXPECT_EQ(r.verified, c.verified);
         EXPECT_EQ(r.differing, c.differing);
+        EXPECT_EQ(r.unverified, c.unverified);
         EXPECT_EQ(r.missing.size(), c.missing);
         EXPECT_TRUE(ov::dirExists(dest)) << "the destination is created first";
         std::vector<std::string> absent;

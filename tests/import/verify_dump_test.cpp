@@ -1,8 +1,11 @@
 // verifyDump over the stand-in copies: one row per way a copy can be wrong,
-// with its status, exact sentence and counts.
+// with its status, exact sentence and counts, with the stand-in's digests
+// standing in for the known ones and with the product's table (no digests),
+// with and without the game's own decoders checking each file's content.
 #include <gtest/gtest.h>
 
 #include "import/check_internal.h"
+#include "ios/game_file_check.h"
 #include "log_capture.h"
 #include "standin.h"
 #include "testkit.h"
@@ -20,7 +23,13 @@ struct VerifyCase {
     int ok, missing, differing;
     size_t missingNames;
     bool encrypted;
+    int unverified = 0;
+    bool decode = false;  // with the game's content check
 };
+
+const char* const kCannotVerify =
+    "Orvanta 1.0 found: all 47 files are there. This build has no digests of the known version, so it cannot "
+    "verify copies; you can import this one.";
 
 std::vector<VerifyCase> cases() {
     using S = ov::DumpStatus;
@@ -45,12 +54,40 @@ std::vector<VerifyCase> cases() {
          "only the pictures, sounds and data tables are used.)",
          47, 0, 0, 0, true},
         // This build has no digests: a complete copy is found and importable,
-        // and the sentence says that it cannot be verified.
+        // nothing is known to differ, and the sentence says that it cannot be
+        // verified.
         {"product manifest: a real copy is an unknown version", ovtest::standinIpa("good"), true,
+         S::UnknownVersion, kCannotVerify, 0, 0, 0, 0, false, 47},
+        {"product manifest, content checked", ovtest::standinIpa("good"), true, S::UnknownVersion, kCannotVerify, 0,
+         0, 0, 0, false, 47, true},
+        {"product manifest, content checked, app folder", ovtest::standinApp(), true, S::UnknownVersion,
+         kCannotVerify, 0, 0, 0, 0, false, 47, true},
+        // Damaged inside an archive whose checksums are intact: the digest
+        // alone shows only a difference, and without digests nothing at all.
+        {"damaged picture, digests known", ovtest::standinIpa("corrupt-picture"), false, S::Unreadable,
+         "1 file can't be read: title.png (damaged picture). The dump is damaged: copy it again from where you got "
+         "it.",
+         46, 1, 0, 0, false, 0, true},
+        {"damaged picture, no digests", ovtest::standinIpa("corrupt-picture"), true, S::Unreadable,
+         "1 file can't be read: title.png (damaged picture). The dump is damaged: copy it again from where you got "
+         "it.",
+         0, 1, 0, 0, false, 46, true},
+        {"damaged picture in a folder, no digests", ovtest::standinDir() + "corrupt-picture/orvanta.app", true,
+         S::Unreadable,
+         "1 file can't be read: title.png (damaged picture). The dump is damaged: copy it again from where you got "
+         "it.",
+         0, 1, 0, 0, false, 46, true},
+        {"damaged sound, no digests", ovtest::standinIpa("corrupt-sound"), true, S::Unreadable,
+         "1 file can't be read: oa_SE_quit.caf (damaged sound). The dump is damaged: copy it again from where you "
+         "got it.",
+         0, 1, 0, 0, false, 46, true},
+        {"damaged picture, digests known, content unchecked", ovtest::standinIpa("corrupt-picture"), false,
          S::UnknownVersion,
-         "Orvanta 1.0 found: all 47 files are there. This build has no digests of the known version, so it cannot "
-         "verify copies; you can import this one.",
-         0, 0, 47, 0, false},
+         "1 file differs from the known version: title.png. It may be another release or a modified copy. You can "
+         "import anyway.",
+         46, 0, 1, 0, false},
+        {"damaged picture, no digests, content unchecked", ovtest::standinIpa("corrupt-picture"), true,
+         S::UnknownVersion, kCannotVerify, 0, 0, 0, 0, false, 47},
         {"one file missing", ovtest::standinIpa("missing1"), false, S::Incomplete,
          "1 file is missing: oa_SE_quit.caf. The dump is incomplete: copy the whole .ipa or orvanta.app folder "
          "again.",
@@ -72,6 +109,10 @@ std::vector<VerifyCase> cases() {
          "2 files differ from the known version: font.png, orvanta. It may be another release or a modified copy. "
          "You can import anyway.",
          45, 0, 2, 0, false},
+        {"two files differ and still decode", ovtest::standinIpa("altered2"), false, S::UnknownVersion,
+         "2 files differ from the known version: font.png, orvanta. It may be another release or a modified copy. "
+         "You can import anyway.",
+         45, 0, 2, 0, false, 0, true},
         {"another version", ovtest::standinIpa("altered1-v11"), false, S::UnknownVersion,
          "This is Orvanta 1.1 (the known version is 1.0). 1 file differs from the known version: title.png. It "
          "may be another release or a modified copy. You can import anyway.",
@@ -98,14 +139,16 @@ std::vector<VerifyCase> cases() {
 TEST(VerifyDump, EachWayACopyCanBeWrong) {
     for (const VerifyCase& c : cases()) {
         SCOPED_TRACE(c.label);
-        const ov::DumpCheck r =
-            c.productManifest ? ov::verifyDump(c.path) : ov::verifyDumpWith(c.path, ovtest::standinManifest());
+        const ov::ContentCheck content = c.decode ? ios::checkGameFile : nullptr;
+        const ov::DumpCheck r = c.productManifest ? ov::verifyDump(c.path, content)
+                                                  : ov::verifyDumpWith(c.path, ovtest::standinManifest(), content);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.message, c.sentence);
         EXPECT_EQ(r.total, 47);
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.missing, c.missing);
         EXPECT_EQ(r.differing, c.differing);
+        EXPECT_EQ(r.unverified, c.unverified);
         EXPECT_EQ(r.missingNames.size(), c.missingNames);
         EXPECT_EQ(r.differingNames.size(), static_cast<size_t>(c.differing));
         EXPECT_EQ(r.encrypted, c.encrypted);
@@ -139,6 +182,29 @@ TEST(VerifyDump, LogLinesNameThePathStatusAndFiles) {
                                                "dump:   differs: font.png", "dump:   differs: orvanta"};
         EXPECT_EQ(log.lines(), want);
     }
+    {
+        // Without digests nothing is known to differ: one line that says so.
+        ovtest::LogCapture log;
+        const ov::DumpCheck d = ov::verifyDump(ovtest::standinIpa("good"));
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"dump: " + d.path + " [UnknownVersion] " + kCannotVerify});
+    }
+}
+
+// The product's table and the flag that says whether it carries digests agree.
+TEST(VerifyDump, TheDigestFlagMatchesTheTable) {
+    bool any = false;
+    for (const ov::ManifestEntry& row : ov::kManifest) any = any || !row.sha256.empty();
+    EXPECT_EQ(ov::kManifestDigestsKnown, any);
+}
+
+// Without a digest the executable still has to hold a data segment: the
+// known version's does, so one without it is known to differ.
+TEST(VerifyDump, AnExecutableWithoutADataSegmentDiffersEvenWithoutDigests) {
+    const ov::ManifestEntry row{ov::kExecutableName, ""};
+    const std::vector<uint8_t> junk(4096, 0x5A);
+    EXPECT_EQ(ov::digestOutcome(row, junk.data(), junk.size()), ov::FileCheck::Differing);
+    const ov::ManifestEntry picture{"title.png", ""};
+    EXPECT_EQ(ov::digestOutcome(picture, junk.data(), junk.size()), ov::FileCheck::Unverified);
 }
 
 }  // namespace

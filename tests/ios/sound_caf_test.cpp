@@ -15,8 +15,16 @@ using iostest::makeCaf;
 
 namespace {
 
+// Every decode in these tables also asks checkCaf, the walk without samples
+// that the check of a copy uses: it must answer as the decoder does.
 CafStatus decode(const std::vector<uint8_t>& bytes, Pcm& pcm, CafInfo& info) {
-    return decodeCaf(bytes.data(), bytes.size(), pcm, info);
+    CafInfo checked;
+    const CafStatus quick = ios::sound::checkCaf(bytes.data(), bytes.size(), checked);
+    const CafStatus status = decodeCaf(bytes.data(), bytes.size(), pcm, info);
+    EXPECT_EQ(quick, status);
+    EXPECT_EQ(checked.described, info.described);
+    EXPECT_EQ(checked.channels, info.channels);
+    return status;
 }
 
 TEST(CafDecode, MonoSamplesAreDoubledIntoPairs) {
@@ -155,6 +163,7 @@ TEST(CafDecode, EveryTruncationStaysInsideTheFile) {
         Pcm pcm;
         CafInfo info;
         CafStatus st = decodeCaf(cut.empty() ? nullptr : cut.data(), cut.size(), pcm, info);
+        EXPECT_EQ(ios::sound::checkCaf(cut.empty() ? nullptr : cut.data(), cut.size(), info), st) << n;
         EXPECT_LE(pcm.samples.size(), 16u);
         if (st == CafStatus::Ok) {
             EXPECT_EQ(pcm.samples.size() % 2, 0u);

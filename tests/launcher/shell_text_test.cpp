@@ -62,6 +62,52 @@ TEST(WizardText, ImportLinesAndSetupSummary) {
     EXPECT_EQ(ol::setupDisplayChoice("exclusive", 3), 2);
 }
 
+// What the result and import steps say of a copy, with the stand-in's
+// digests known (some files differ) and without any known digest.
+TEST(WizardText, TextsOfACopyThatCannotBeVerified) {
+    ov::DumpCheck differs;
+    differs.status = ov::DumpStatus::UnknownVersion;
+    differs.version = "1.0";
+    differs.total = 47;
+    differs.ok = 45;
+    differs.differing = 2;
+    differs.differingNames = {"font.png", "orvanta"};
+    ov::DumpCheck unknown;
+    unknown.status = ov::DumpStatus::UnknownVersion;
+    unknown.version = "1.0";
+    unknown.total = 47;
+    unknown.unverified = 47;
+    ov::DumpCheck mixed = unknown;  // no digests, yet the executable has no data segment
+    mixed.unverified = 46;
+    mixed.differing = 1;
+    mixed.differingNames = {"orvanta"};
+    ov::DumpCheck failed = unknown;  // the import failed afterwards: the step shows its sentence
+    failed.status = ov::DumpStatus::Unreadable;
+    struct Case {
+        const char* label;
+        const ov::DumpCheck& check;
+        const char* word;
+        const char* help;
+        const char* subtitle;
+    } const cases[] = {
+        {"differs", differs, "unknown version", "Imports this copy although it differs from the known version.",
+         "orvanta 1.0 recognised (45/47 files ok)"},
+        {"no digests", unknown, "cannot verify it", "Imports this copy, which this build cannot verify.",
+         "orvanta 1.0 found (47 files; this build cannot verify them)"},
+        {"no digests, one known difference", mixed, "unknown version",
+         "Imports this copy although it differs from the known version.", "orvanta 1.0 recognised (0/47 files ok)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_STREQ(ol::resultWord(c.check), c.word);
+        EXPECT_STREQ(ol::importAnywayHelp(c.check), c.help);
+        EXPECT_EQ(ol::importSubtitle(c.check), c.subtitle);
+    }
+    EXPECT_STREQ(ol::resultWord(failed), "cannot read it");
+    EXPECT_EQ(ol::setupSummary(47, false, true), "47 files imported (this build cannot verify them).");
+    EXPECT_EQ(ol::setupSummary(47, true, false), "47 files imported and verified.");
+}
+
 TEST(OverlayText, KeepCountdown) {
     EXPECT_EQ(ol::keepSecondsLeft(15, 0), 15);
     EXPECT_EQ(ol::keepSecondsLeft(15, 1.01), 14);

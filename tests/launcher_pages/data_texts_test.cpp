@@ -51,6 +51,32 @@ TEST(DataTexts, FilesStatusLine) {
     EXPECT_EQ(ol::filesClosingText(true, "x").rfind("Portable mode is on", 0), 0u);
 }
 
+// Without the known digests an unverified copy is not "an unverified version":
+// nothing is known about its version, it just cannot be verified.
+TEST(DataTexts, TheVerifiedPartWithAndWithoutKnownDigests) {
+    const char* const dot = "  \xC2\xB7  ";
+    struct Case {
+        bool verified, digestsKnown;
+        const char* part;
+    } const cases[] = {
+        {true, true, "verified"},
+        {false, true, "unverified version"},
+        {true, false, "verified"},
+        {false, false, "cannot be verified"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        ov::GameCfg g;
+        g.dump_version = "1.0";
+        g.dump_verified = c.verified;
+        EXPECT_EQ(ol::homeFilesLine(true, g, c.digestsKnown),
+                  std::string("game files ok") + dot + "version 1.0" + dot + c.part);
+        EXPECT_EQ(ol::filesStatusLine(true, g, 1048576, c.digestsKnown),
+                  std::string("game files ok") + dot + "orvanta 1.0" + dot + c.part + dot + "1.0 mb");
+        EXPECT_EQ(ol::filesStatusLine(false, g, 0, c.digestsKnown), "no game files imported");
+    }
+}
+
 TEST(DataTexts, SaveInfoRows) {
     ov::SaveInfo s = validSave();
     auto rows = ol::saveInfoRows(s, 2);

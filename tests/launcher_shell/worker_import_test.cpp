@@ -36,9 +36,13 @@ TEST(ShellWorkerImport, CheckThenImportTheStandInCopy) {
     ASSERT_TRUE(worker.startCheck(standinIpa()));
     ol::WorkResult checked = runToEnd(worker);
     ASSERT_EQ(checked.kind, ol::WorkResult::Kind::Check);
-    // The stand-in is the game, but not the known version's bytes.
+    // The stand-in is the game; this build has no digests to verify it with,
+    // so nothing is known to differ.
     EXPECT_EQ(checked.check.status, ov::DumpStatus::UnknownVersion) << checked.check.message;
     EXPECT_EQ(checked.check.total, 47);
+    EXPECT_EQ(checked.check.unverified, 47);
+    EXPECT_EQ(checked.check.differing, 0);
+    EXPECT_TRUE(checked.check.differingNames.empty());
 
     const std::string assets = tmp / "assets";
     ASSERT_TRUE(worker.startImport(ol::importSource(checked.check, standinIpa()), assets, true));
@@ -46,11 +50,47 @@ TEST(ShellWorkerImport, CheckThenImportTheStandInCopy) {
     ASSERT_EQ(imported.kind, ol::WorkResult::Kind::Import);
     EXPECT_TRUE(imported.report.ok) << imported.report.message;
     EXPECT_EQ(imported.report.written, 47);
+    EXPECT_EQ(imported.report.unverified, 47);
     EXPECT_TRUE(ov::assetsComplete(assets));
     const ol::WorkProgress end = worker.progress();
     EXPECT_EQ(end.done, 47);
     EXPECT_EQ(end.total, 47);
     EXPECT_EQ(end.file, "");
+}
+
+// What the wizard gets for a copy with a file damaged inside an intact
+// archive: the real check decodes it as the game would, names it, and the
+// import refuses it even when the user allows an unverified copy.
+TEST(ShellWorkerImport, DamagedPictureOrSoundIsNamedAndRefused) {
+    const struct {
+        const char* variant;
+        const char* sentence;
+    } cases[] = {
+        {"corrupt-picture",
+         "1 file can't be read: title.png (damaged picture). The dump is damaged: copy it again from where you got "
+         "it."},
+        {"corrupt-sound",
+         "1 file can't be read: oa_SE_quit.caf (damaged sound). The dump is damaged: copy it again from where you "
+         "got it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        ovtest::TempDir tmp;
+        const std::string ipa = ovtest::fixtureDir() + "standin/" + c.variant + "/orvanta.ipa";
+        ol::Worker worker;
+        ASSERT_TRUE(worker.startCheck(ipa));
+        const ol::WorkResult checked = runToEnd(worker);
+        EXPECT_EQ(checked.check.status, ov::DumpStatus::Unreadable);
+        EXPECT_EQ(checked.check.message, c.sentence);
+        EXPECT_EQ(checked.check.unverified, 46);
+        EXPECT_EQ(checked.check.differing, 0);
+
+        ASSERT_TRUE(worker.startImport(ipa, tmp / "assets", true));
+        const ol::WorkResult imported = runToEnd(worker);
+        EXPECT_FALSE(imported.report.ok);
+        EXPECT_EQ(imported.report.message, c.sentence);
+        EXPECT_FALSE(ov::dirExists(tmp / "assets"));
+    }
 }
 
 TEST(ShellWorkerImport, CancelPartWayLeavesNothing) {

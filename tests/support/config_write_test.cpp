@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A default object written from nothing: every key, sorted by byte value,
-// floats in their shortest double text.
+// floats in the shortest text that reads back as the same float.
 const char* const kDefaultText = R"({
   "audio": {
     "device": "default",
@@ -84,8 +85,8 @@ const char* const kDefaultText = R"({
         "zoom_out": "lefttrigger"
       },
       "curve": "linear",
-      "deadzone_inner": 0.15000000596046448,
-      "deadzone_outer": 0.949999988079071,
+      "deadzone_inner": 0.15,
+      "deadzone_outer": 0.95,
       "enabled": true,
       "glyphs": "auto",
       "guid": "auto",
@@ -156,12 +157,14 @@ TEST(ConfigWrite, NumbersAndStringsAreWrittenExactly) {
         const char* expected;  // its value as written
     } cases[] = {
         {[](ov::Config& c) { c.audio.master = 0.5f; }, "\"master\": ", "0.5"},
-        {[](ov::Config& c) { c.audio.music = 0.1f; }, "\"music\": ", "0.10000000149011612"},
-        {[](ov::Config& c) { c.audio.sfx = 1e-3f; }, "\"sfx\": ", "0.0010000000474974513"},
+        {[](ov::Config& c) { c.audio.music = 0.8f; }, "\"music\": ", "0.8"},
+        {[](ov::Config& c) { c.audio.music = 0.1f; }, "\"music\": ", "0.1"},
+        {[](ov::Config& c) { c.audio.sfx = 1e-3f; }, "\"sfx\": ", "0.001"},
+        {[](ov::Config& c) { c.audio.sfx = 1.0f / 3; }, "\"sfx\": ", "0.33333334"},
         {[](ov::Config& c) { c.input.wheel_pinch_step = 100.0f; }, "\"wheel_pinch_step\": ", "100.0"},
         {[](ov::Config& c) { c.input.gamepad.rumble = -2.0f; }, "\"rumble\": ", "-2.0"},
         {[](ov::Config& c) { c.input.gamepad.pointer_speed = FLT_MAX; }, "\"pointer_speed\": ",
-         "3.4028234663852886e+38"},
+         "3.4028235e+38"},
         {[](ov::Config& c) { c.enhancements.fixed_seed = INT32_MIN; }, "\"fixed_seed\": ", "-2147483648"},
         {[](ov::Config& c) { c.game.dump_source = "C:\\Users\\J\xc3\xb6rg\\O.ipa"; }, "\"dump_source\": ",
          "\"C:\\\\Users\\\\J\xc3\xb6rg\\\\O.ipa\""},
@@ -179,6 +182,37 @@ TEST(ConfigWrite, NumbersAndStringsAreWrittenExactly) {
         ASSERT_NE(at, std::string::npos) << text;
         const char after = text[at + needle.size()];
         EXPECT_TRUE(after == ',' || after == '\n') << text;
+    }
+}
+
+// Every float field reads back as the very float that was saved, whatever its
+// value: the short text loses nothing.
+TEST(ConfigWrite, FloatsReadBackBitForBit) {
+    const float values[] = {0.8f,     0.15f,    0.95f,    0.1f,    1e-3f,       1.0f / 3,   2.0f / 3,
+                            123456.79f, 16777216.0f, 1e-45f, 1.17549435e-38f, FLT_MAX, -FLT_MAX, -0.0f,
+                            0.0f,     30.0f,    -2.5f,    7e-10f,  9.99999944e-11f};
+    float* (*const fields[])(ov::Config&) = {
+        [](ov::Config& c) { return &c.audio.master; },
+        [](ov::Config& c) { return &c.audio.music; },
+        [](ov::Config& c) { return &c.input.wheel_pinch_step; },
+        [](ov::Config& c) { return &c.input.gamepad.deadzone_inner; },
+        [](ov::Config& c) { return &c.input.gamepad.rumble; },
+    };
+    ovtest::TempDir tmp;
+    const std::string file = tmp / "config.json";
+    for (const float v : values) {
+        SCOPED_TRACE(v);
+        ov::Config c;
+        for (auto field : fields) *field(c) = v;
+        ASSERT_TRUE(c.save(file));
+        ov::Config back;
+        ASSERT_TRUE(back.load(file));
+        for (auto field : fields) {
+            uint32_t want, got;
+            std::memcpy(&want, field(c), 4);
+            std::memcpy(&got, field(back), 4);
+            EXPECT_EQ(got, want) << ovtest::readText(file);
+        }
     }
 }
 
