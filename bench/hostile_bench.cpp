@@ -48,14 +48,14 @@ BENCHMARK_CAPTURE(BM_HostileCheck, long_xml_plist, "long-xml-plist.ipa")->Unit(b
 void BM_HostileContentCheck(benchmark::State& state, const char* file) {
     const std::string path = hostile(file);
     if (!ready(state, path)) return;
-    double peak = 0;
     for (auto _ : state) {
-        ovbench::resetPeakMemory();
         const ov::DumpCheck c = ov::verifyDump(path, ios::checkGameFile);
         if (c.status != ov::DumpStatus::UnknownVersion) state.SkipWithError(c.message.c_str());
-        peak = std::max(peak, ovbench::peakMemoryMiB());
     }
-    state.counters["peak_MiB"] = peak;
+    const ovbench::ChildPeak child = ovbench::childPeak({"check-unknown", path});
+    if (!child.ran || !child.ok) return state.SkipWithError("the peak-memory run failed");
+    state.counters["peak_MiB"] = child.peakMiB;
+    state.counters["start_MiB"] = child.baseMiB;
 }
 BENCHMARK_CAPTURE(BM_HostileContentCheck, picture_bombs, "picture-bombs.ipa")
     ->Unit(benchmark::kMillisecond)

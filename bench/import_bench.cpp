@@ -51,10 +51,11 @@ bool ready(benchmark::State& state) {
     return false;
 }
 
-// `args`: the peak-memory child's mode, the copy and, for an import, its destination.
+// `args`: the peak-memory child's mode, the copy and, for an import, its destination; the
+// big copy's own digests go with them unless the mode runs without known digests.
 void reportMemory(benchmark::State& state, uint64_t bytesPerRun, std::vector<std::string> args) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerRun));
-    args.push_back(bigDir() + "manifest.txt");
+    if (args[0].find("-unknown") == std::string::npos) args.push_back(bigDir() + "manifest.txt");
     const ovbench::ChildPeak child = ovbench::childPeak(args);
     if (!child.ran || !child.ok) return state.SkipWithError("the peak-memory run failed");
     state.counters["peak_MiB"] = child.peakMiB;
@@ -85,7 +86,7 @@ void BM_CheckIpaUnknownDigests(benchmark::State& state) {
         const ov::DumpCheck c = ov::verifyDumpWith(bigDir() + "orvanta.ipa", ov::kManifest, ios::checkGameFile);
         if (c.status != ov::DumpStatus::UnknownVersion) state.SkipWithError(c.message.c_str());
     }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"), {"check-unknown", bigDir() + "orvanta.ipa"});
 }
 BENCHMARK(BM_CheckIpaUnknownDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -105,7 +106,7 @@ void BM_ContentCheckBigCopy(benchmark::State& state) {
                 state.SkipWithError(reason.c_str());
         }
     }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ov::importedSize(bigDir() + "orvanta.app")));
 }
 BENCHMARK(BM_ContentCheckBigCopy)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +119,8 @@ void BM_ImportCheckedIpaUnknownDigests(benchmark::State& state) {
                                                              ios::checkGameFile);
         if (!r.ok) state.SkipWithError(r.message.c_str());
     }
-    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"));
+    reportMemory(state, ov::importedSize(bigDir() + "orvanta.app"),
+                 {"import-unknown", bigDir() + "orvanta.ipa", tmp / "peak"});
 }
 BENCHMARK(BM_ImportCheckedIpaUnknownDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,6 +5,8 @@
 //   ov_import_peak check <copy> [manifest.txt]
 //   ov_import_peak import <copy> <destination> [manifest.txt]   (checked, unknown version allowed)
 //   ov_import_peak import-plain <copy> <destination>
+//   ov_import_peak check-unknown <copy>                  (no known digests: every file's content is checked)
+//   ov_import_peak import-unknown <copy> <destination>   (the same, then the checked import)
 //
 // Prints "base_kib <n> peak_kib <n> ok <0|1>": the high-water mark before and after the work.
 #include <SDL3/SDL_log.h>
@@ -20,6 +22,7 @@
 #include "import/dump_check.h"
 #include "import/import.h"
 #include "import/import_internal.h"
+#include "ios/game_file_check.h"
 #include "support/fileio.h"
 
 namespace {
@@ -39,12 +42,12 @@ int main(int argc, char** argv) {
     SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: ov_import_peak check|import|import-plain <copy> [destination] [manifest]\n");
+        std::fprintf(stderr, "usage: ov_import_peak check|import|import-plain|check-unknown|import-unknown <copy> [destination] [manifest]\n");
         return 2;
     }
     const std::string& mode = args[0];
     const std::string& copy = args[1];
-    const bool check = mode == "check";
+    const bool check = mode == "check" || mode == "check-unknown";
     if (!check && args.size() < 3) return 2;
     const size_t manifestAt = check ? 2 : 3;
     // The copy's own manifest, so the check runs its full, verifying path.
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
         ok = ov::verifyDumpWith(copy, manifest).status == ov::DumpStatus::Verified;
     } else if (mode == "import") {
         ok = ov::importDumpCheckedWith(copy, args[2], true, nullptr, nullptr, manifest, ov::systemImportFileSystem()).ok;
+    } else if (mode == "check-unknown") {
+        ok = ov::verifyDumpWith(copy, ov::kManifest, ios::checkGameFile).status == ov::DumpStatus::UnknownVersion;
+    } else if (mode == "import-unknown") {
+        ok = ov::importDumpCheckedWith(copy, args[2], true, nullptr, nullptr, ov::kManifest,
+                                       ov::systemImportFileSystem(), ios::checkGameFile)
+                 .ok;
     } else if (mode == "import-plain") {
         ok = ov::importDumpWith(copy, args[2], manifest).ok;
     } else {
