@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
     } else if (mode == "import") {
         ok = ov::importDumpCheckedWith(copy, args[2], true, nullptr, nullptr, manifest, ov::systemImportFileSystem()).ok;
     } else if (mode == "check-unknown") {
-        ok = ov::verifyDumpWith(copy, ov::kManifest, ios::checkGameFile).status == ov::DumpStatus::UnknownVersion;
+        const ov::DumpCheck c = ov::verifyDumpWith(copy, ov::kManifest, ios::checkGameFile);
+        ok = c.status == ov::DumpStatus::UnknownVersion;
+        if (!ok) std::fprintf(stderr, "%s: %s\n", ov::toString(c.status), c.message.c_str());
     } else if (mode == "import-unknown") {
         ok = ov::importDumpCheckedWith(copy, args[2], true, nullptr, nullptr, ov::kManifest,
                                        ov::systemImportFileSystem(), ios::checkGameFile)
