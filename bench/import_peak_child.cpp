@@ -67,14 +67,12 @@ int main(int argc, char** argv) {
     }
     const long base = highWaterKiB();
     bool ok = false;
-    if (check) {
+    if (mode == "check") {
         ok = ov::verifyDumpWith(copy, manifest).status == ov::DumpStatus::Verified;
     } else if (mode == "import") {
         ok = ov::importDumpCheckedWith(copy, args[2], true, nullptr, nullptr, manifest, ov::systemImportFileSystem()).ok;
     } else if (mode == "check-unknown") {
-        const ov::DumpCheck c = ov::verifyDumpWith(copy, ov::kManifest, ios::checkGameFile);
-        ok = c.status == ov::DumpStatus::UnknownVersion;
-        if (!ok) std::fprintf(stderr, "%s: %s\n", ov::toString(c.status), c.message.c_str());
+        ok = ov::verifyDumpWith(copy, ov::kManifest, ios::checkGameFile).status == ov::DumpStatus::UnknownVersion;
     } else if (mode == "import-unknown") {
         ok = ov::importDumpCheckedWith(copy, args[2], true, nullptr, nullptr, ov::kManifest,
                                        ov::systemImportFileSystem(), ios::checkGameFile)
