@@ -97,6 +97,7 @@ std::string digestFile(const std::string& path) {
     return d.hex();
 }
 
+// Argument 1: the build for BMI2 where the CPU has it; 0: the plain build.
 template <class Digest>
 void portableVersusTool(benchmark::State& state, const char* tool) {
     const size_t size = 64u << 20;
@@ -110,6 +111,7 @@ void portableVersusTool(benchmark::State& state, const char* tool) {
     const bool written = write(fd, data.data(), size) == static_cast<ssize_t>(size);
     close(fd);
     ov::cpu::allowHardware(false);
+    ov::cpu::allowBmi2(state.range(0) != 0);
     double ours = 1e9, theirs = 1e9;
     for (auto _ : state) {
         const double t0 = threadCpuSeconds();
@@ -124,6 +126,7 @@ void portableVersusTool(benchmark::State& state, const char* tool) {
         theirs = std::min(theirs, tool_s);
     }
     ov::cpu::allowHardware(true);
+    ov::cpu::allowBmi2(true);
     std::remove(path);
     const double mb = double(size) / 1e6;
     state.counters["ours_MBps"] = mb / ours;
@@ -134,8 +137,8 @@ void portableVersusTool(benchmark::State& state, const char* tool) {
 void BM_Sha256PortableVsSha256sum(benchmark::State& state) { portableVersusTool<ov::Sha256>(state, "sha256sum"); }
 void BM_Sha1PortableVsSha1sum(benchmark::State& state) { portableVersusTool<ov::Sha1>(state, "sha1sum"); }
 
-BENCHMARK(BM_Sha256PortableVsSha256sum)->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sha1PortableVsSha1sum)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sha256PortableVsSha256sum)->Arg(1)->Arg(0)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sha1PortableVsSha1sum)->Arg(1)->Arg(0)->Iterations(12)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
