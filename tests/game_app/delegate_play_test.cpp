@@ -1,11 +1,12 @@
-// The app delegate's touch rules in the real game under the real host: a tap on
-// the core, a swipe that spins it, a pinch, and QUIT and RESTART on the
-// game-over sheet. Each touch call is followed at once by a look at the
-// delegate, before the next tick moves anything on, and the effects the game
+// The app delegate in the real game under the real host: its touch rules (a tap
+// on the core, a swipe that spins it, a pinch, QUIT and RESTART on the game-over
+// sheet) and its music fades. Each touch call and each tick is followed at once
+// by a look at the delegate, before anything moves on, and the effects the game
 // asks for are heard through a listening sound table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,10 @@ public:
     void resume() override { g_->resume(); }
     int isPaused() override { return g_->isPaused(); }
     void setView() override { g_->setView(); }
-    void calc() override { g_->calc(); }
+    void calc() override {
+        g_->calc();
+        if (afterCalc && app()) afterCalc(app());
+    }
     void draw() override { g_->draw(); }
     void setDrawDone() override { g_->setDrawDone(); }
     int screenRotation() override { return g_->screenRotation(); }
@@ -92,6 +96,7 @@ public:
     void touchesCancelled(NSSet* t, UIEvent* e) override { around("cancelled", [&] { g_->touchesCancelled(t, e); }); }
 
     orvanta* app() { return host::orvantaDelegate(g_.get()); }
+    std::function<void(orvanta*)> afterCalc;
     // Puts the listening table in place of the game's (once it has one) and back.
     void listen() {
         if (!ears_ && sfx) {
@@ -297,5 +302,106 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GameOverSheet,
                          ::testing::Values(SheetCase{"quit", orvanta::kQuit, 5u, sound::kQuit, true},
                                            SheetCase{"restart", orvanta::kRestart, 6u, sound::kStart, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The music through a whole run, tick by tick: the title music at full volume
+// while the title shows, then faded by 0.05 a tick; in play all four layers run
+// with only the one chosen by life at 1.0 and the others falling by 0.1; at death
+// the layers fall by 0.02; the game-over piece starts once the death is done, and
+// from step 4 it fades by 0.05 while the game-over music plays at 1.0.
+TEST_F(DelegateTouches, MusicFadesThroughTitlePlayAndGameOver) {
+    struct Tick {
+        float vol[7];
+        int32_t playing[7];
+        int32_t layer;
+        bool titleActive, titleDone, dead, deadDone;
+        uint32_t step;
+    };
+    std::vector<Tick> ticks;
+    bool hooked = false;
+    double overAt = -1;
+    run(60, [&](double game, orvanta* app) {
+        if (!hooked) {
+            hooked = true;
+            probe->afterCalc = [&](orvanta* a) {
+                Tick t{};
+                for (int k = 0; k < 7; ++k) {
+                    t.vol[k] = a->bgmVolume[k];
+                    t.playing[k] = a->bgmPlaying[k];
+                }
+                t.layer = a->bgmLayer;
+                t.titleActive = a->title->isActive();
+                t.titleDone = a->title->isDone();
+                t.dead = a->core->isDead();
+                t.deadDone = a->core->isDeadDone();
+                t.step = a->gameover->step();
+                ticks.push_back(t);
+            };
+        }
+        if (overAt < 0 && app->gameover->step() == 4) overAt = game;
+        return overAt >= 0 && game > overAt + 2;
+    });
+    ASSERT_GT(overAt, 0) << "no game over within 60 s";
+    ASSERT_GT(ticks.size(), 100u);
+    const float eps = 1e-4f;
+    int titleFull = 0, titleFading = 0, playTicks = 0, deathFalls = 0, pieceFull = 0, pieceFading = 0,
+        overFull = 0;
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        const Tick& p = ticks[i - 1];
+        const Tick& t = ticks[i];
+        SCOPED_TRACE("tick " + std::to_string(i));
+        if (t.titleActive) {
+            ASSERT_TRUE(t.playing[0]);
+            ASSERT_NEAR(t.vol[0], 1.0f, eps);
+            ++titleFull;
+        } else if (p.playing[0]) {
+            if (t.playing[0]) {
+                ASSERT_NEAR(t.vol[0], p.vol[0] - 0.05f, eps);
+                ++titleFading;
+            } else {
+                ASSERT_EQ(t.vol[0], 0.0f);
+            }
+        }
+        if (t.titleDone && !t.dead && t.step == 0 && p.titleDone && !p.dead) {
+            ASSERT_GE(t.layer, 3);
+            ASSERT_LE(t.layer, 6);
+            for (int k = 3; k <= 6; ++k) {
+                ASSERT_TRUE(t.playing[k]) << k;
+                if (k == t.layer)
+                    ASSERT_GE(t.vol[k], 1.0f - eps) << k;
+                else
+                    ASSERT_NEAR(t.vol[k], std::max(0.0f, p.vol[k] - 0.1f), eps) << k;
+            }
+            ++playTicks;
+        }
+        if (t.dead && p.dead) {
+            for (int k = 3; k <= 6; ++k) {
+                ASSERT_LE(t.vol[k], p.vol[k] + eps) << k;
+                if (t.playing[k] && p.vol[k] > 0.03f && std::fabs(t.vol[k] - (p.vol[k] - 0.02f)) < eps && k == 3)
+                    ++deathFalls;
+            }
+        }
+        if (t.deadDone && t.step >= 1 && t.step <= 3 && t.playing[1]) {
+            ASSERT_NEAR(t.vol[1], 1.0f, eps);
+            ++pieceFull;
+        }
+        if (t.step >= 4 && p.step >= 4) {
+            ASSERT_TRUE(t.playing[2]);
+            ASSERT_NEAR(t.vol[2], 1.0f, eps);
+            ++overFull;
+            if (p.playing[1] && t.playing[1]) {
+                ASSERT_NEAR(t.vol[1], p.vol[1] - 0.05f, eps);
+                ++pieceFading;
+            }
+        }
+    }
+    EXPECT_GT(titleFull, 10);
+    EXPECT_GE(titleFading, 15);  // from 1.0 in steps of 0.05
+    EXPECT_GT(playTicks, 100);
+    EXPECT_GT(deathFalls, 0);
+    EXPECT_GT(pieceFull, 0);
+    EXPECT_GE(pieceFading, 15);
+    EXPECT_GT(overFull, 20);
+    EXPECT_FALSE(ticks.back().playing[0]);
+}
 
 }  // namespace
