@@ -155,7 +155,9 @@ TEST_F(RealWindow, SnapshotIsTheLastPresentedCanvas) {
             EXPECT_EQ(c.g, p.want.g) << p.x << "," << p.y;
             EXPECT_EQ(c.b, p.want.b) << p.x << "," << p.y;
         }
-        if (!midFrame) EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "crossfade-snapshot.png", img));
+        if (!midFrame) {
+            EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "crossfade-snapshot.png", img));
+        }
     }
     // The snapshot is the caller's: a second one before the next frame is shown gets nothing,
     // never the undefined back buffer.
