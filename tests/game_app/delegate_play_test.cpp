@@ -73,6 +73,12 @@ struct Look {
 class TouchProbe : public host::HostGame {
 public:
     TouchProbe(std::unique_ptr<host::HostGame> g, std::vector<Look>* looks) : g_(std::move(g)), looks_(looks) {}
+    ~TouchProbe() override {
+        stopListening();
+        delete ears_;
+    }
+    TouchProbe(const TouchProbe&) = delete;
+    TouchProbe& operator=(const TouchProbe&) = delete;
     void launch() override { g_->launch(); }
     void pause() override { g_->pause(); }
     void resume() override { g_->resume(); }
@@ -132,7 +138,7 @@ private:
     }
     std::unique_ptr<host::HostGame> g_;
     std::vector<Look>* looks_;
-    ListeningSfx* ears_ = nullptr;  // kept to the end of the process, as the game keeps its table
+    ListeningSfx* ears_ = nullptr;
 };
 
 std::string goldenApp() { return ovtest::fixtureDir() + "game_standin/golden/orvanta.app"; }
@@ -178,8 +184,9 @@ protected:
                 vh.quitNow = true;
             }
         };
-        ASSERT_EQ(vh.run({"--config", vh.configPath()}), 0);
-        if (probe) probe->stopListening();
+        const int code = vh.run({"--config", vh.configPath()});
+        probe = nullptr;  // the host has ended the game
+        ASSERT_EQ(code, 0);
     }
     // The looks after the START tap.
     std::vector<Look> played() const {
