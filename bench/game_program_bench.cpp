@@ -7,9 +7,21 @@
 #include <SDL3/SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "game/app/host.h"
 #include "game/app/host_state.h"
@@ -326,5 +338,103 @@ void BM_Game_InputToPresentVirtual(benchmark::State& state) {
     state.counters["bare_latency_ms"] = 0;
 }
 BENCHMARK(BM_Game_InputToPresentVirtual)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#ifndef _WIN32
+// [SECTION] The programs from exec
+
+// Starts `argv` with `env`, reads its stderr until a line holds `marker` and ends
+// it; the seconds from the exec to that line, or -1 (no such line within 60 s).
+double execToMarker(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    const std::string& marker) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> a, e;
+    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+    e.push_back(nullptr);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    double seconds = -1;
+    if (rc == 0) {
+        std::string seen;
+        char buf[4096];
+        while (seconds < 0 && secondsSince(t0) < 60) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            seen.append(buf, static_cast<size_t>(n));
+            if (seen.find(marker) != std::string::npos) seconds = secondsSince(t0);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(out[0]);
+    return seconds;
+}
+
+std::vector<std::string> childEnvironment(const std::string& dataHome) {
+    std::vector<std::string> env;
+    for (char** v = environ; *v; ++v) {
+        const std::string s = *v;
+        if (s.rfind("XDG_DATA_HOME=", 0) == 0 || s.rfind("SDL_AUDIO_DRIVER=", 0) == 0) continue;
+        env.push_back(s);
+    }
+    env.push_back("XDG_DATA_HOME=" + dataHome);
+    env.push_back("SDL_AUDIO_DRIVER=dummy");
+    env.push_back("ORVANTA_NO_MESSAGE_BOX=1");
+    return env;
+}
+
+// The game program and the bare program from exec to their first presented frame,
+// alternately, in the same environment (under xvfb-run: the X server's window and
+// Mesa's GL). The game has its files imported and the default settings (960 x 640
+// landscape, render scale 2, multisampling 4). Counters: each program's median,
+// the game's time over the bare program's, and the ratio.
+void BM_Programs_ExecToFirstFrame(benchmark::State& state) {
+    const std::string game = ovtest::buildDir() + "game/orvanta";
+    const std::string bare = ovtest::buildDir() + "bench/ov_bare_gl";
+    if (!ov::fileExists(game) || !ov::fileExists(bare)) return state.SkipWithError("orvanta or ov_bare_gl not built");
+    ovtest::TempDir tmp;
+    const std::string data = tmp / "xdg/";
+    const std::string assets = tmp / "assets";
+    if (!ov::importDump(ovtest::fixtureDir() + "game_standin/golden/orvanta.app", assets).ok)
+        return state.SkipWithError("no stand-in copy");
+    ov::Config cfg;
+    cfg.game.assets_dir = assets;
+    cfg.display.vsync = false;
+    const std::string config = tmp / "config.json";
+    cfg.save(config);
+    const auto env = childEnvironment(data);
+    std::vector<double> games, bares;
+    for (auto _ : state) {
+        const double b = execToMarker({bare}, env, "bare: first frame");
+        const double g = execToMarker({game, "--config", config}, env, "host: first frame after");
+        if (b < 0 || g < 0) return state.SkipWithError("a program showed no first frame");
+        bares.push_back(b);
+        games.push_back(g);
+        state.SetIterationTime(g);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double bm = median(bares), gm = median(games);
+    state.counters["bare_ms"] = bm * 1000;
+    state.counters["game_ms"] = gm * 1000;
+    state.counters["over_ms"] = (gm - bm) * 1000;
+    state.counters["ratio"] = bm > 0 ? gm / bm : 0;
+}
+BENCHMARK(BM_Programs_ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+#endif
 
 }  // namespace

@@ -79,7 +79,9 @@ bool windowToDevice(float wx, float wy, float& dx, float& dy);
 // 320 x 480 averaged over s x s blocks with downscale. Always true.
 bool readFrame(std::vector<unsigned char>& rgba, int& w, int& h, bool downscale);
 
-// The finished frame as an RGBA PNG file. True only when the whole file was
+// The finished frame as an RGBA PNG file, turned by the display orientation as
+// the window shows it (480s x 320s in landscape, 320s x 480s in portrait;
+// divided by s with downscale). True only when the whole file was
 // written; a partly written file is removed. `error` (may be null) gets one
 // sentence on failure.
 bool saveFramePNG(const std::string& path, bool downscale, std::string* error = nullptr);

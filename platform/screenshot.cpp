@@ -47,6 +47,34 @@ void downscaleFlip(const std::vector<unsigned char>& src, int W, int H, int f,
     }
 }
 
+void turnToScreen(const std::vector<unsigned char>& portrait, int w, int h, Orient o,
+                  std::vector<unsigned char>& out, int& ow, int& oh) {
+    if (isPortrait(o) || w <= 0 || h <= 0) {
+        out = portrait;
+        ow = w;
+        oh = h;
+        return;
+    }
+    ow = h;
+    oh = w;
+    out.resize(static_cast<size_t>(ow) * oh * 4);
+    const bool landscape = o == Orient::Landscape;
+    for (int Y = 0; Y < oh; ++Y) {
+        for (int X = 0; X < ow; ++X) {
+            // The device pixel under the screen pixel's centre (present's mapping):
+            // landscape dx = W - Y, dy = X; flipped dx = Y, dy = H - X.
+            const int col = landscape ? w - 1 - Y : Y;
+            const int row = landscape ? X : h - 1 - X;
+            const unsigned char* s = &portrait[(static_cast<size_t>(row) * w + col) * 4];
+            unsigned char* d = &out[(static_cast<size_t>(Y) * ow + X) * 4];
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = s[3];
+        }
+    }
+}
+
 bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, int w, int h,
               std::string* error) {
     std::vector<unsigned char> png;
@@ -112,9 +140,11 @@ bool readFrame(std::vector<unsigned char>& rgba, int& w, int& h, bool downscale)
 }
 
 bool saveFramePNG(const std::string& path, bool downscale, std::string* error) {
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    readFrame(rgba, w, h, downscale);
+    std::vector<unsigned char> device, rgba;
+    int dw = 0, dh = 0, w = 0, h = 0;
+    readFrame(device, dw, dh, downscale);
+    // The player sees the phone turned; the file shows what the player sees.
+    detail::turnToScreen(device, dw, dh, displayOrientation(), rgba, w, h);
     return detail::writePng(path, rgba, w, h, error);
 }
 

@@ -158,6 +158,7 @@ int run(int argc, const char* const* argv) {
     gameViewport();
     if (h.app) h.app->setView();
     drawView();
+    SDL_Log("host: first frame after %.0f ms", static_cast<double>(SDL_GetTicks()));
 
     // 23-24
     mainLoop();

@@ -90,6 +90,8 @@ bool Gfx::init(const std::string& title, int width, int height, bool fullscreenA
 }
 
 void Gfx::shutdown() {
+    destroy(lastCanvas_);
+    presented_ = keepFailed_ = false;
     if (context) SDL_GL_DestroyContext(context);
     context = nullptr;
     if (window) SDL_DestroyWindow(window);
@@ -131,7 +133,9 @@ void Gfx::begin2DState() {
 }
 
 void Gfx::present() {
-    if (window) SDL_GL_SwapWindow(window);
+    if (!window) return;
+    keepCanvas();
+    SDL_GL_SwapWindow(window);
 }
 
 RectF Gfx::visible() const { return {-offsetX / scale, -offsetY / scale, pixelW / scale, pixelH / scale}; }
@@ -272,7 +276,11 @@ void Gfx::quadTex(const Tex& t, const RectF& src, float cx, float cy, float w, f
                   Blend b) {
     if (!backend_ || t.id == 0 || c.a == 0 || t.w <= 0 || t.h <= 0) return;
     const float u0 = src.x / t.w, u1 = (src.x + src.w) / t.w;
-    const float v0 = src.y / t.h, v1 = (src.y + src.h) / t.h;
+    float v0 = src.y / t.h, v1 = (src.y + src.h) / t.h;
+    if (t.bottomUp) {
+        v0 = 1 - v0;
+        v1 = 1 - v1;
+    }
     const float co = std::cos(angle), si = std::sin(angle);
     auto corner = [&](float u, float v, float tu, float tv) {
         return vert(cx + u * co - v * si, cy + u * si + v * co, c, b, tu, tv);
@@ -296,22 +304,52 @@ void Gfx::drawCentered(const Tex& t, float cx, float cy, float w, float h, float
 
 // ---------------------------------------------------------------- read-back
 
-bool Gfx::readCanvas(Image& out, int outW, int outH) {
-    if (!backend_) return false;
-    int x = roundi(offsetX), w = roundi(960 * scale), h = roundi(640 * scale);
-    int y = roundi(pixelH - (640 * scale + offsetY));
+bool Gfx::canvasPixels(int& x, int& y, int& w, int& h) const {
+    x = roundi(offsetX), w = roundi(960 * scale), h = roundi(640 * scale);
+    y = roundi(pixelH - (640 * scale + offsetY));
     x = std::max(x, 0);
     y = std::max(y, 0);
     w = std::min(w, pixelW - x);
     h = std::min(h, pixelH - y);
-    if (w <= 0 || h <= 0) return false;
+    return w > 0 && h > 0;
+}
+
+bool Gfx::readCanvas(Image& out, int outW, int outH) {
+    if (!backend_) return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!canvasPixels(x, y, w, h)) return false;
     std::vector<uint8_t> rows;
     if (!backend_->readPixels(x, y, w, h, rows)) return false;
     out = gfxmath::resample(rows, w, h, outW < 1 || outH < 1 ? w : outW, outW < 1 || outH < 1 ? h : outH);
     return true;
 }
 
+void Gfx::keepCanvas() {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!backend_ || !canvasPixels(x, y, w, h)) {
+        destroy(lastCanvas_);
+        return;
+    }
+    // A copy on the GPU: no read-back, no stall, and the texture is reused while the size holds.
+    const bool resize = lastCanvas_.w != w || lastCanvas_.h != h;
+    const uint32_t id = backend_->keepPixels(lastCanvas_.id, resize, x, y, w, h);
+    // On failure the backend has deleted the texture it was given.
+    lastCanvas_ = id == 0 ? Tex{} : Tex{id, w, h, true};
+    if (id == 0 && !keepFailed_) SDL_Log("oui: the finished canvas cannot be kept; theme changes will not fade");
+    keepFailed_ = id == 0;
+    presented_ = true;
+}
+
 Tex Gfx::canvasSnapshot() {
+    if (lastCanvas_.id != 0) {
+        // Handed over whole; the next present keeps its canvas in a new texture.
+        const Tex t = lastCanvas_;
+        lastCanvas_ = {};
+        return t;
+    }
+    // Once a frame has been shown the back buffer holds nothing defined: no snapshot
+    // rather than a picture of whatever the driver left there.
+    if (presented_) return {};
     Image img;
     if (!readCanvas(img, 0, 0)) return {};
     return texture(img, false, true);

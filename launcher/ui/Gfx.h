@@ -35,6 +35,8 @@ enum class Blend { Normal = 0, Add = 1 };
 struct Tex {
     uint32_t id = 0;
     int32_t w = 0, h = 0;
+    // Rows stored bottom-up, as a copy of the drawable holds them; drawn upright all the same.
+    bool bottomUp = false;
 };
 
 // RGBA8 pixels, rows top-down, premultiplied once loaded.
@@ -68,6 +70,13 @@ public:
     virtual void release(uint32_t id) = 0;
     // Bottom-up RGBA rows of the back buffer.
     virtual bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& out) = 0;
+    // Copies a rectangle of the back buffer (window pixels, y from the bottom) into texture `tex`,
+    // made anew at that size when `tex` is 0 or `resize` is set. Returns the texture; 0 when nothing
+    // was kept (then `tex` is deleted). A backend without a drawable keeps nothing.
+    virtual uint32_t keepPixels(uint32_t tex, bool resize, int x, int y, int w, int h) {
+        (void)tex, (void)resize, (void)x, (void)y, (void)w, (void)h;
+        return 0;
+    }
 };
 
 // The pure arithmetic of the renderer, for tests.
@@ -134,6 +143,9 @@ public:
 
     // Read-back.
     bool readCanvas(Image& out, int outW, int outH);
+    // The canvas of the last presented frame as a texture the caller owns (once per presented
+    // frame; id 0 afterwards). The back buffer is undefined after a swap, so present() keeps a
+    // copy of each finished canvas; only before the first present is the back buffer read.
     Tex canvasSnapshot();
 
     // Seams: a backend other than OpenGL, and a fixed drawable size while no window exists.
@@ -145,11 +157,15 @@ public:
 
 private:
     void applyScissor();
+    bool canvasPixels(int& x, int& y, int& w, int& h) const;
+    void keepCanvas();
     void quadTex(const Tex& t, const RectF& src, float cx, float cy, float w, float h, float angle, Color c,
                  Blend b);
     Backend* backend_ = nullptr;
     int headlessW_ = 960, headlessH_ = 640;
     bool vsync_ = false;
+    Tex lastCanvas_;
+    bool presented_ = false, keepFailed_ = false;
 };
 
 Gfx& gfx();

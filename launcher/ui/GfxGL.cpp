@@ -104,6 +104,35 @@ public:
         glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
         return glGetError() == GL_NO_ERROR;
     }
+
+    uint32_t keepPixels(uint32_t tex, bool resize, int x, int y, int w, int h) override {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        GLuint id = tex;
+        if (!id) {
+            glGenTextures(1, &id);
+            if (!id) return 0;
+            resize = true;
+        }
+        glBindTexture(GL_TEXTURE_2D, id);
+        glReadBuffer(GL_BACK);
+        if (resize) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, x, y, w, h, 0);
+        } else {
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (glGetError() != GL_NO_ERROR) {
+            glDeleteTextures(1, &id);
+            return 0;
+        }
+        return id;
+    }
 };
 
 }  // namespace

@@ -7,6 +7,10 @@
 #define OV_X86_DETECT 1
 #include <cpuid.h>
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define OV_BMI2_DETECT 1
+#include <cpuid.h>
+#endif
 
 namespace ov::cpu {
 namespace {
@@ -14,10 +18,17 @@ namespace {
 struct Features {
     bool sha = false;
     bool clmul = false;
+    bool bmi2 = false;
 };
 
 Features detect() {
     Features f;
+#ifdef OV_BMI2_DETECT
+    {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) f.bmi2 = (b >> 8) & 1;
+    }
+#endif
 #ifdef OV_X86_DETECT
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
@@ -35,6 +46,7 @@ const Features& features() {
 }
 
 std::atomic<bool> g_allowed{true};
+std::atomic<bool> g_bmi2Allowed{true};
 
 }  // namespace
 
@@ -42,5 +54,7 @@ bool hasSha() { return g_allowed.load(std::memory_order_relaxed) && features().s
 bool hasClmul() { return g_allowed.load(std::memory_order_relaxed) && features().clmul; }
 void allowHardware(bool allow) { g_allowed.store(allow); }
 bool hardwareAllowed() { return g_allowed.load(); }
+bool hasBmi2() { return g_bmi2Allowed.load(std::memory_order_relaxed) && features().bmi2; }
+void allowBmi2(bool allow) { g_bmi2Allowed.store(allow); }
 
 }  // namespace ov::cpu

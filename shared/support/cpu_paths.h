@@ -17,4 +17,11 @@ bool hasClmul();
 void allowHardware(bool allow);
 bool hardwareAllowed();
 
+// The CPU has BMI2, whose rotates keep their source register. The portable
+// digests are compiled a second time for it: the same code, faster, so neither
+// allowHardware nor the build option turns it off. allowBmi2(false) takes the
+// plain build until set true again; for tests that compare the two.
+bool hasBmi2();
+void allowBmi2(bool allow);
+
 }  // namespace ov::cpu

@@ -6,6 +6,18 @@
 
 #include "support/byte_order.h"
 
+// The portable compression functions are written once as an always-inlined body
+// and compiled twice: plainly, and for CPUs with BMI2 (OV_DIGEST_BMI2), whose
+// rotates keep their source so the rounds need fewer moves.
+#if defined(__GNUC__) || defined(__clang__)
+#define OV_DIGEST_INLINE inline __attribute__((always_inline))
+#if defined(__x86_64__) || defined(__i386__)
+#define OV_DIGEST_BMI2 __attribute__((target("bmi2")))
+#endif
+#else
+#define OV_DIGEST_INLINE inline
+#endif
+
 namespace ov::digest {
 
 inline uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }

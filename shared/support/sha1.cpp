@@ -10,8 +10,8 @@ using ov::be32;
 using digest::rotl;
 
 namespace {
-// The portable compression function.
-void portableBlock(uint32_t* state, const unsigned char* p);
+// The portable compression over `count` blocks.
+void portableBlocks(uint32_t* state, const unsigned char* p, size_t count);
 }  // namespace
 
 Sha1::Sha1() : state_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u}, buffer_{} {}
@@ -46,12 +46,12 @@ void Sha1::blocks(const unsigned char* p, size_t count) {
         return;
     }
 #endif
-    for (; count > 0; --count, p += 64) portableBlock(state_, p);
+    portableBlocks(state_, p, count);
 }
 
 namespace {
 
-void portableBlock(uint32_t* state_, const unsigned char* p) {
+OV_DIGEST_INLINE void compressOne(uint32_t* state_, const unsigned char* p) {
     // The 80-word schedule is kept as a rolling window of 16 words.
     uint32_t w[16];
     for (int t = 0; t < 16; ++t) w[t] = be32(p + 4 * t);
@@ -63,9 +63,12 @@ void portableBlock(uint32_t* state_, const unsigned char* p) {
 #define OV_SHA1_F1(b, c, d) ((b) ^ (c) ^ (d))
 #define OV_SHA1_F2(b, c, d) (((b) & (c)) | ((d) & ((b) | (c))))
     // Five rounds per step with the variables renamed instead of shifted.
+    // What does not wait for a is summed first: a's chain to the next a is one
+    // rotate and one add.
 #define OV_SHA1_ROUND(a, b, c, d, e, f, k, wt)           \
     do {                                                 \
-        e += rotl(a, 5) + f(b, c, d) + (k) + (wt);       \
+        e += (wt) + (k) + f(b, c, d);                    \
+        e += rotl(a, 5);                                 \
         b = rotl(b, 30);                                 \
     } while (0)
 #define OV_SHA1_FIVE(f, k, t, wexpr)                         \
@@ -86,9 +89,20 @@ void portableBlock(uint32_t* state_, const unsigned char* p) {
     OV_SHA1_ROUND(d, e, a, b, c, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(17));
     OV_SHA1_ROUND(c, d, e, a, b, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(18));
     OV_SHA1_ROUND(b, c, d, e, a, OV_SHA1_F0, 0x5A827999u, OV_SHA1_W(19));
-    for (int t = 20; t < 40; t += 5) OV_SHA1_FIVE(OV_SHA1_F1, 0x6ED9EBA1u, t, OV_SHA1_W);
-    for (int t = 40; t < 60; t += 5) OV_SHA1_FIVE(OV_SHA1_F2, 0x8F1BBCDCu, t, OV_SHA1_W);
-    for (int t = 60; t < 80; t += 5) OV_SHA1_FIVE(OV_SHA1_F1, 0xCA62C1D6u, t, OV_SHA1_W);
+    // Written out rather than looped, so every schedule index is a constant and
+    // the window can live in registers.
+    OV_SHA1_FIVE(OV_SHA1_F1, 0x6ED9EBA1u, 20, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0x6ED9EBA1u, 25, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0x6ED9EBA1u, 30, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0x6ED9EBA1u, 35, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F2, 0x8F1BBCDCu, 40, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F2, 0x8F1BBCDCu, 45, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F2, 0x8F1BBCDCu, 50, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F2, 0x8F1BBCDCu, 55, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0xCA62C1D6u, 60, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0xCA62C1D6u, 65, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0xCA62C1D6u, 70, OV_SHA1_W);
+    OV_SHA1_FIVE(OV_SHA1_F1, 0xCA62C1D6u, 75, OV_SHA1_W);
 #undef OV_SHA1_LOAD
 #undef OV_SHA1_FIVE
 #undef OV_SHA1_ROUND
@@ -102,6 +116,26 @@ void portableBlock(uint32_t* state_, const unsigned char* p) {
     state_[2] += c;
     state_[3] += d;
     state_[4] += e;
+}
+
+void compressPlain(uint32_t* state, const unsigned char* p, size_t count) {
+    for (; count > 0; --count, p += 64) compressOne(state, p);
+}
+
+#ifdef OV_DIGEST_BMI2
+OV_DIGEST_BMI2 void compressBmi2(uint32_t* state, const unsigned char* p, size_t count) {
+    for (; count > 0; --count, p += 64) compressOne(state, p);
+}
+#endif
+
+void portableBlocks(uint32_t* state, const unsigned char* p, size_t count) {
+#ifdef OV_DIGEST_BMI2
+    if (cpu::hasBmi2()) {
+        compressBmi2(state, p, count);
+        return;
+    }
+#endif
+    compressPlain(state, p, count);
 }
 
 }  // namespace

@@ -126,4 +126,52 @@ TEST_F(GameProcess, ImportAndPreviewGive0WithTheFilesAndTheRecord) {
     EXPECT_TRUE(terminated);
 }
 
+// A version-1 file is read, converted and written back at once as version 2:
+// the known settings kept under their new names, "fullscreen" as "borderless",
+// the unknown keys gone. (The run then ends for the missing files.)
+TEST_F(GameProcess, AVersion1ConfigIsWrittenBackAsVersion2) {
+    ov::makeDirs(data);
+    ovtest::writeText(data + "config.json",
+                      "{\"windowMode\": \"fullscreen\", \"windowScale\": 3, \"musicVolume\": 0.25, "
+                      "\"orientation\": \"portrait\", \"gamepad\": false, \"oldKey\": 7}");
+    EXPECT_EQ(run({}), 2);
+    const std::string text = ovtest::readText(data + "config.json");
+    EXPECT_NE(text.find("\"version\": 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("windowMode"), std::string::npos) << text;
+    EXPECT_EQ(text.find("oldKey"), std::string::npos) << text;
+    ov::Config c;
+    ASSERT_TRUE(c.load(data + "config.json"));
+    EXPECT_EQ(c.display.mode, "borderless");
+    EXPECT_EQ(c.display.window_scale, 3);
+    EXPECT_FLOAT_EQ(c.audio.music, 0.25f);
+    EXPECT_EQ(c.game.orientation, "portrait");
+    EXPECT_FALSE(c.input.gamepad.enabled);
+    bool logged = false;
+    for (const auto& l : ov::Log::tail(newestLog(), 40))
+        logged = logged || l.find("config: migrated version-1 settings") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+// With the game files in place but no window to be had, the program says why
+// and ends with 1.
+TEST_F(GameProcess, NoWindowGives1AndSaysWhy) {
+    ASSERT_TRUE(ov::importDump(ovtest::fixtureDir() + "standin/good/orvanta.ipa", data + "assets").ok);
+    SDL_Environment* env = SDL_GetEnvironment();
+    const char* was = SDL_GetEnvironmentVariable(env, "SDL_VIDEO_DRIVER");
+    const std::string before = was ? was : "";
+    SDL_SetEnvironmentVariable(env, "SDL_VIDEO_DRIVER", "no-such-driver", true);
+    const int code = run({});
+    if (was)
+        SDL_SetEnvironmentVariable(env, "SDL_VIDEO_DRIVER", before.c_str(), true);
+    else
+        SDL_UnsetEnvironmentVariable(env, "SDL_VIDEO_DRIVER");
+    EXPECT_EQ(code, 1);
+    const auto lines = ov::Log::tail(newestLog(), 40);
+    ASSERT_FALSE(lines.empty());
+    bool said = false;
+    for (const auto& l : lines) said = said || l.find("Orvanta: ") != std::string::npos;
+    EXPECT_TRUE(said) << lines.back();
+    EXPECT_FALSE(ov::fileExists(data + "Documents/orvanta102.dat"));
+}
+
 }  // namespace

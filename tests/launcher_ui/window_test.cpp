@@ -124,6 +124,50 @@ TEST_F(RealWindow, ClipsHoldAndAdditiveBlendingAdds) {
     EXPECT_NEAR(mixed.b, 200, 2);  // the blue kept
 }
 
+// The crossfade's snapshot is the last finished canvas: taken after the swap, or in the
+// middle of the next frame's drawing, it still shows the presented picture, upright.
+TEST_F(RealWindow, SnapshotIsTheLastPresentedCanvas) {
+    auto presented = [] {
+        oui::gfx().fillF(0, 0, 960, 320, {255, 0, 0, 255});    // top half red
+        oui::gfx().fillF(0, 320, 480, 320, {0, 0, 255, 255});  // bottom left blue
+        oui::gfx().fillF(480, 320, 480, 320, {0, 255, 0, 255});  // bottom right green
+    };
+    for (const bool midFrame : {false, true}) {
+        SCOPED_TRACE(midFrame ? "taken while the next frame draws" : "taken after the swap");
+        frame(presented);
+        if (midFrame) {
+            oui::gfx().begin();
+            oui::gfx().fillF(0, 0, 960, 640, {255, 255, 255, 255});
+        }
+        oui::Tex snap = oui::gfx().canvasSnapshot();
+        ASSERT_NE(snap.id, 0u);
+        EXPECT_EQ(snap.w, 960);
+        EXPECT_EQ(snap.h, 640);
+        const oui::Image img = frame([&] { oui::gfx().draw(snap, 0, 0, 960, 640, {255, 255, 255, 255}); });
+        oui::gfx().destroy(snap);
+        const struct {
+            int x, y;
+            Rgb want;
+        } points[] = {{10, 10, {255, 0, 0}}, {950, 300, {255, 0, 0}}, {10, 630, {0, 0, 255}}, {950, 630, {0, 255, 0}}};
+        for (const auto& p : points) {
+            const Rgb c = at(img, p.x, p.y);
+            EXPECT_EQ(c.r, p.want.r) << p.x << "," << p.y;
+            EXPECT_EQ(c.g, p.want.g) << p.x << "," << p.y;
+            EXPECT_EQ(c.b, p.want.b) << p.x << "," << p.y;
+        }
+        if (!midFrame) {
+            EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "crossfade-snapshot.png", img));
+        }
+    }
+    // The snapshot is the caller's: a second one before the next frame is shown gets nothing,
+    // never the undefined back buffer.
+    frame(presented);
+    oui::Tex a = oui::gfx().canvasSnapshot();
+    EXPECT_NE(a.id, 0u);
+    EXPECT_EQ(oui::gfx().canvasSnapshot().id, 0u);
+    oui::gfx().destroy(a);
+}
+
 TEST_F(RealWindow, LetterboxKeepsTheCanvasCentred) {
     SDL_SetWindowSize(oui::gfx().window, 1280, 640);
     SDL_SyncWindow(oui::gfx().window);

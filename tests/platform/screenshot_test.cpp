@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -183,20 +185,100 @@ TEST(ScreenshotFrame, Scale4FullAndDownscaled) {
     const std::string smallPath = dir + "screenshot_scale4_down.png";
     ASSERT_TRUE(plat::saveFramePNG(fullPath, false));
     ASSERT_TRUE(plat::saveFramePNG(smallPath, true));
-    for (const auto& [path, ew, eh] : {std::tuple{fullPath, 1280, 1920}, std::tuple{smallPath, 320, 480}}) {
+    // Saved as shown in the default landscape: device (0, 0) at the bottom left.
+    for (const auto& [path, ew, eh] : {std::tuple{fullPath, 1920, 1280}, std::tuple{smallPath, 480, 320}}) {
         const auto bytes = ovtest::readBytes(path);
         int w = 0, h = 0, comp = 0;
         unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
         ASSERT_NE(px, nullptr) << path;
         EXPECT_EQ(w, ew);
         EXPECT_EQ(h, eh);
-        EXPECT_EQ(px[0], 255);  // red top-left survives the encoding
+        EXPECT_EQ(px[static_cast<size_t>(h - 1) * w * 4], 255);  // the red corner survives the encoding
+        EXPECT_EQ(px[(static_cast<size_t>(h) * w - 1) * 4], 0);  // device bottom left: black
         stbi_image_free(px);
     }
     // The game framebuffer is bound again for the next frame.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_NE(bound, 0);
+}
+
+struct Decoded {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+Decoded decodePng(const std::string& path) {
+    Decoded d;
+    const auto bytes = ovtest::readBytes(path);
+    int comp = 0;
+    unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &d.w, &d.h, &comp, 4);
+    if (!px) return {};
+    d.rgba.assign(px, px + static_cast<size_t>(d.w) * d.h * 4);
+    stbi_image_free(px);
+    return d;
+}
+
+// The file shows the picture the player sees: each quarter of the phone's
+// screen has its own colour, so a sideways or mirrored file shows at once.
+TEST(ScreenshotFrame, SavedAsTheWindowShowsIt) {
+    enum Colour { Red, Green, Blue, White };
+    const unsigned char rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    struct Case {
+        plat::Orient o;
+        const char* name;
+        int w, h;
+        Colour topLeft, topRight, bottomLeft, bottomRight;  // corners of the file
+    };
+    // Device quarters: top left red, top right green, bottom left blue, bottom right white.
+    const Case cases[] = {
+        {plat::Orient::Landscape, "screenshot_landscape", 960, 640, Green, White, Red, Blue},
+        {plat::Orient::Flipped, "screenshot_landscape_flipped", 960, 640, Blue, Red, White, Green},
+        {plat::Orient::Portrait, "screenshot_portrait", 640, 960, Red, Green, Blue, White},
+    };
+    ov::Config cfg;
+    cfg.display.filter = "nearest";
+    cfg.display.msaa = 0;
+    rendertest::Platform p(cfg);
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(plat::renderScale(), 2);
+    const std::string dir = ovtest::buildDir() + "test-pictures/";
+    ov::makeDirs(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::setDisplayOrientation(c.o);
+        rendertest::fillDevice(0, 0, 160, 240, 1, 0, 0);
+        rendertest::fillDevice(160, 0, 320, 240, 0, 1, 0);
+        rendertest::fillDevice(0, 240, 160, 480, 0, 0, 1);
+        rendertest::fillDevice(160, 240, 320, 480, 1, 1, 1);
+        const std::string path = dir + c.name + ".png";
+        ASSERT_TRUE(plat::saveFramePNG(path, false));
+        const Decoded shot = decodePng(path);
+        ASSERT_EQ(shot.w, c.w);
+        ASSERT_EQ(shot.h, c.h);
+        const std::pair<std::pair<int, int>, Colour> corners[] = {
+            {{0, 0}, c.topLeft}, {{c.w - 1, 0}, c.topRight}, {{0, c.h - 1}, c.bottomLeft}, {{c.w - 1, c.h - 1}, c.bottomRight}};
+        for (const auto& [xy, colour] : corners) {
+            const unsigned char* px = shot.at(xy.first, xy.second);
+            EXPECT_EQ(px[0], rgb[colour][0]) << xy.first << "," << xy.second;
+            EXPECT_EQ(px[1], rgb[colour][1]) << xy.first << "," << xy.second;
+            EXPECT_EQ(px[2], rgb[colour][2]) << xy.first << "," << xy.second;
+            EXPECT_EQ(px[3], 255);
+        }
+        if (plat::isPortrait(c.o)) continue;  // the headless display is too short for a portrait window
+        // In landscape the 960 x 640 window shows the picture at 1:1: the file
+        // and the window agree pixel for pixel.
+        plat::present();
+        const rendertest::Picture window = rendertest::readWindow();
+        ASSERT_EQ(window.w, shot.w);
+        ASSERT_EQ(window.h, shot.h);
+        int differ = 0;
+        for (int y = 0; y < shot.h; ++y)
+            for (int x = 0; x < shot.w; ++x)
+                if (std::memcmp(shot.at(x, y), window.at(x, y), 3) != 0) ++differ;
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST(ScreenshotFrame, WindowPicture) {

@@ -1,7 +1,7 @@
-// The digests and the CRC give the same answers on both code paths: the CPU's
+// The digests and the CRC give the same answers on every code path: the CPU's
 // own instructions (SHA extensions, carry-less multiplication) and the
-// portable code. A build with ORVANTA_PORTABLE_DIGESTS runs the portable path
-// only; the others run both here.
+// portable code, compiled plainly and for BMI2. A build with
+// ORVANTA_PORTABLE_DIGESTS runs the portable paths only; the others run all here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,18 +19,27 @@ namespace {
 struct Path {
     const char* name;
     bool hardware;
+    bool bmi2;
 };
 
 class DigestPaths : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
+        ov::cpu::allowBmi2(GetParam().bmi2);
+        if (GetParam().bmi2 && !GetParam().hardware && !ov::cpu::hasBmi2()) {
+            ov::cpu::allowBmi2(true);
+            GTEST_SKIP() << "this CPU has no BMI2";
+        }
         ov::cpu::allowHardware(GetParam().hardware);
         if (GetParam().hardware && !ov::cpu::hasSha() && !ov::cpu::hasClmul()) {
             ov::cpu::allowHardware(true);
             GTEST_SKIP() << "this CPU or build has neither SHA nor carry-less multiply instructions";
         }
     }
-    void TearDown() override { ov::cpu::allowHardware(true); }
+    void TearDown() override {
+        ov::cpu::allowHardware(true);
+        ov::cpu::allowBmi2(true);
+    }
 };
 
 std::string sha256Pieces(const std::string& m, size_t piece) {
@@ -65,15 +74,16 @@ TEST_P(DigestPaths, PublishedVectors) {
 }
 
 // Every length around the block and fold sizes, whole and in pieces, against
-// the portable answer.
+// the plain portable answer.
 TEST_P(DigestPaths, AgreeWithThePortableCodeOnEveryLength) {
     std::mt19937 rng(7);
     std::string data(3000, '\0');
     for (char& c : data) c = static_cast<char>(rng());
     std::vector<std::string> sha256, sha1;
     std::vector<uint32_t> crc;
-    for (const bool hardware : {false, GetParam().hardware}) {
-        ov::cpu::allowHardware(hardware);
+    for (const bool plain : {true, false}) {
+        ov::cpu::allowHardware(!plain && GetParam().hardware);
+        ov::cpu::allowBmi2(!plain && GetParam().bmi2);
         std::vector<std::string> a, b;
         std::vector<uint32_t> c;
         for (size_t n = 0; n <= data.size(); n += (n < 300 ? 1 : 97)) {
@@ -96,7 +106,9 @@ TEST_P(DigestPaths, AgreeWithThePortableCodeOnEveryLength) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, DigestPaths, ::testing::Values(Path{"portable", false}, Path{"hardware", true}),
+INSTANTIATE_TEST_SUITE_P(All, DigestPaths,
+                         ::testing::Values(Path{"portable", false, false}, Path{"portable_bmi2", false, true},
+                                           Path{"hardware", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DigestPaths, TheBuildOptionDecidesWhetherHardwareIsUsed) {
