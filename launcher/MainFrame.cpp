@@ -65,8 +65,10 @@ void App::mainFrame() {
     oui::UI& ui = oui::ui();
     const bool boxInTheWay = overlay != Overlay::None || ui.modalOpen;
     const int before = tab;
-    // A pending capture owns the input: the key or button it waits for must not change tabs.
-    if (captureOwnsInput(captureState)) oui::input().tabPrev = oui::input().tabNext = false;
+    // A pending capture owns the input: the key or button it waits for must not change tabs,
+    // choose the focused tab or move the focus (Space, Return and the south button confirm).
+    if (captureOwnsInput(captureState))
+        for (int a = 0; a < oui::kActionCount; ++a) oui::input().flag(oui::Action(a)) = false;
     ui.tabBar("tabs", {40, 92, 880, 36}, titles, tab);
     if (tab != before) {
         if (tab == 1) {

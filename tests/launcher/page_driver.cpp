@@ -44,6 +44,21 @@ PageDriver::~PageDriver() {
 }
 
 void PageDriver::frame(Page page, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {
+    step([&] { (app->*page)(kPage); }, actions, focus, dt, false);
+}
+
+void PageDriver::frame(Frame whole, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {
+    step(
+        [&] {
+            (app->*whole)();
+            oui::ui().drawEffects();
+            app->overlays();
+        },
+        actions, focus, dt, true);
+}
+
+void PageDriver::step(const std::function<void()>& draw, std::initializer_list<oui::Action> actions,
+                      const std::string& focus, double dt, bool takeFocusRequest) {
     oui::Input& in = oui::input();
     in.beginFrame();
     for (const SDL_Event& e : events) in.handle(e);
@@ -55,8 +70,12 @@ void PageDriver::frame(Page page, std::initializer_list<oui::Action> actions, co
     app->now = time;
     oui::gfx().begin();
     oui::ui().beginFrame(time);
+    if (takeFocusRequest && !app->focusRequest.empty()) {
+        oui::ui().focus(app->focusRequest);
+        app->focusRequest.clear();
+    }
     if (!focus.empty()) oui::ui().focus(focus);
-    (app->*page)(kPage);
+    draw();
     oui::ui().endFrame();
     time += dt;
 }

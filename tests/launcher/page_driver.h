@@ -29,6 +29,8 @@ public:
 };
 
 using Page = void (ol::App::*)(const oui::Rect&);
+// The main frame (tab bar, page or browser, play shortcut, footer), the wizard's frame.
+using Frame = void (ol::App::*)();
 inline const oui::Rect kPage{52, 148, 856, 380};
 
 class PageDriver {
@@ -47,6 +49,10 @@ public:
     // One frame of the page: `focus` (when not empty) is focused first, then the actions fire.
     void frame(Page page, std::initializer_list<oui::Action> actions = {}, const std::string& focus = "",
                double dt = 1.0 / 60);
+    // The same with a whole frame of the application as its loop draws it: the pending focus
+    // request first, then the frame and the message boxes (overlays).
+    void frame(Frame whole, std::initializer_list<oui::Action> actions = {}, const std::string& focus = "",
+               double dt = 1.0 / 60);
     // Focuses an item in one frame and fires the actions on it in the next.
     void act(Page page, const std::string& id, std::initializer_list<oui::Action> actions);
     // Raw keys pressed in the next frame (key codes), as the digest reports them.
@@ -57,6 +63,10 @@ public:
     ov::Config stored() const;
     bool configExists() const;
     int count(const std::string& sound) const;
+
+private:
+    void step(const std::function<void()>& draw, std::initializer_list<oui::Action> actions,
+              const std::string& focus, double dt, bool takeFocusRequest);
 };
 
 }  // namespace pagetest
