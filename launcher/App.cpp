@@ -96,7 +96,9 @@ bool App::frame() {
     while (SDL_PollEvent(&e)) in.handle(e);
     in.endFrame(now);
     if (in.quitRequested) return false;
-    if (in.keys.count(SDLK_F11) && !in.keyRepeat) oui::gfx().toggleFullscreen();
+    // `keys` holds fresh presses only: a repeat of another key held in the same frame
+    // (an arrow) must not swallow F11.
+    if (in.keys.count(SDLK_F11)) oui::gfx().toggleFullscreen();
 
     if (!in.drop.empty()) {
         const std::string path = in.drop;
