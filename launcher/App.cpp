@@ -120,6 +120,7 @@ bool App::frame() {
     const double step = std::clamp(now - previous, 0.0, 0.1);
     oui::audio::update(now);
     pollGame();
+    keepCountdown();
     const SDL_WindowFlags flags = windowFlags();
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
         // Nothing is seen, and the swap need not wait for a window that is not shown.
