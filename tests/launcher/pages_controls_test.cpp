@@ -226,3 +226,20 @@ TEST(ControlsCapture, TakesEveryConfirmInputAndCancelsOnEscapeOrPadBack) {
         }
     }
 }
+
+// Values edited by hand off their sliders' steps: showing the rows writes nothing, and the
+// disabled motion-sensitivity row stays quiet until it is touched, then errs once.
+TEST(ControlsPage, RowsShownOffTheirStepsWriteNothingAndStayQuiet) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.cfg->input.gamepad.deadzone_inner = 0.17f;
+    app.cfg->input.gamepad.motion_sensitivity = 1.1f;  // its row is disabled: tilt is off
+    for (int i = 0; i < 10; ++i) d.frame(kControls);
+    EXPECT_FALSE(d.configExists());
+    EXPECT_EQ(d.count("NGhit"), 0);
+    EXPECT_FLOAT_EQ(app.cfg->input.gamepad.deadzone_inner, 0.17f);
+    d.act(kControls, "c.tiltsens", {Action::right});
+    for (int i = 0; i < 5; ++i) d.frame(kControls, {}, "c.tiltsens");
+    EXPECT_EQ(d.count("NGhit"), 1);
+    EXPECT_FALSE(d.configExists());
+}
