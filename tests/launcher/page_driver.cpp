@@ -43,8 +43,8 @@ PageDriver::~PageDriver() {
     ov::paths_seam::resetForTests();
 }
 
-void PageDriver::frame(Page page, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {
-    step([&] { (app->*page)(kPage); }, actions, focus, dt, false);
+void PageDriver::frame(Page draw, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {
+    step([&] { (app->*draw)(page); }, actions, focus, dt, false);
 }
 
 void PageDriver::frame(Frame whole, std::initializer_list<oui::Action> actions, const std::string& focus, double dt) {

@@ -45,6 +45,8 @@ public:
     std::vector<std::string> sounds;
     double time = 1;
     ol::App* app = nullptr;
+    // The rectangle a page is given (the main frame's page rectangle unless a test changes it).
+    oui::Rect page = kPage;
 
     // One frame of the page: `focus` (when not empty) is focused first, then the actions fire.
     void frame(Page page, std::initializer_list<oui::Action> actions = {}, const std::string& focus = "",

@@ -90,6 +90,31 @@ TEST(SavesPage, BackUpRestoreAndTheListView) {
     EXPECT_GE(d.count("oa_SE_quit"), 1);
 }
 
+// Walking the buttons by keys: the last row brings the save-file line into view, and back
+// on the first row the page is at its top again, "high scores" whole above the buttons.
+TEST(SavesPage, ScrolledDownAndBackUpByKeys) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.dataPage = 1;
+    writeSave(saveImage(50, 900, true));
+    app.refreshSave();
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) d.frame(kData);
+    };
+    d.frame(kData, {}, "data.page");
+    for (int i = 0; i < 3; ++i) d.frame(kData, {Action::down});
+    settle();
+    EXPECT_EQ(oui::ui().focusId, "sv.clear");
+    oui::UI::Scroll* s = oui::ui().findScroll("saves");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->offset, float(s->content - s->view.h));  // down to the save-file line
+    EXPECT_GT(s->offset, 0.f);
+    for (int i = 0; i < 2; ++i) d.frame(kData, {Action::up});
+    settle();
+    EXPECT_EQ(oui::ui().focusId, "sv.expjson");
+    EXPECT_FLOAT_EQ(s->offset, 0);
+}
+
 TEST(SavesPage, ButtonsOpenTheirBoxesAndDialogs) {
     PageDriver d;
     ol::App& app = *d.app;
