@@ -97,6 +97,7 @@ void App::mainFrame() {
             else
                 savePicked(pick, browser.result, true);  // a folder chosen in the browser
         }
+        handBackFocus(browser, focusRequest);
         footer(false);
         return;
     }

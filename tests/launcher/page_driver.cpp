@@ -5,6 +5,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "saves/save_store.h"
+#include "saves/save_words.h"
 #include "support/fileio.h"
 #include "support/paths.h"
 #include "ui/Theme.h"
@@ -98,6 +100,22 @@ int PageDriver::count(const std::string& sound) const {
     int n = 0;
     for (const std::string& s : sounds) n += s.find(sound) != std::string::npos;
     return n;
+}
+
+std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended) {
+    using namespace ov::save_words;
+    std::vector<uint8_t> b(kSize, 0);
+    setU32(b, kScore, uint32_t(last));
+    setU32(b, kHiscore, uint32_t(best));
+    setU32(b, kContinue, suspended ? 1u : 0u);
+    if (suspended) setU32(b, kCoreLevel, 7);
+    return b;
+}
+
+void writeSave(const std::vector<uint8_t>& bytes) {
+    const std::string p = ov::SaveStore::path();
+    ov::makeDirs(ov::fromFsPath(ov::fsPath(p).parent_path()));
+    ovtest::writeBytes(p, bytes);
 }
 
 }  // namespace pagetest

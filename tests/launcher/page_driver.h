@@ -71,4 +71,9 @@ private:
               const std::string& focus, double dt, bool takeFocusRequest);
 };
 
+// A save of the game's layout with these scores, optionally holding a suspended game
+// (level 7), and writing it as the current save.
+std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = false);
+void writeSave(const std::vector<uint8_t>& bytes);
+
 }  // namespace pagetest

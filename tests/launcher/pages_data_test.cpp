@@ -7,32 +7,17 @@
 
 #include "page_driver.h"
 #include "saves/save_store.h"
-#include "saves/save_words.h"
 #include "support/fileio.h"
 #include "ui_items.h"
 
 using oui::Action;
 using pagetest::PageDriver;
+using pagetest::saveImage;
+using pagetest::writeSave;
 
 namespace {
 
 constexpr auto kData = &ol::App::pageData;
-
-std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = false) {
-    using namespace ov::save_words;
-    std::vector<uint8_t> b(kSize, 0);
-    setU32(b, kScore, uint32_t(last));
-    setU32(b, kHiscore, uint32_t(best));
-    setU32(b, kContinue, suspended ? 1u : 0u);
-    if (suspended) setU32(b, kCoreLevel, 7);
-    return b;
-}
-
-void writeSave(const std::vector<uint8_t>& bytes) {
-    const std::string p = ov::SaveStore::path();
-    ov::makeDirs(ov::fromFsPath(ov::fsPath(p).parent_path()));
-    ovtest::writeBytes(p, bytes);
-}
 
 using ltest::registered;
 
