@@ -23,7 +23,7 @@ void UI::beginFrame(double t) {
     now = t;
     items.clear();
     helpText.clear();
-    modalSeen = inModal = consumeH = consumeV = disabled = modalAnswered = false;
+    modalSeen = inModal = consumeH = consumeV = disabled = modalAnswered = backListened = false;
     currentScroll = -1;
 }
 
@@ -95,7 +95,10 @@ int UI::shakeX(const std::string& id) const {
     return int(std::lround(std::sin(80 * now) * 3));
 }
 
-bool UI::back() const { return input().back && !modalOpen && !modalAnswered; }
+bool UI::back() const {
+    backListened = true;
+    return input().back && !modalOpen && !modalAnswered;
+}
 
 void UI::ripple(float x, float y, Color c, float strength) {
     if (ripples.size() >= 25) ripples.erase(ripples.begin());

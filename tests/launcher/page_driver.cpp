@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <SDL3/SDL.h>
 
 #include "saves/save_store.h"
+#include "shell/game_process.h"
+#include "shell/program_names.h"
 #include "saves/save_words.h"
 #include "support/fileio.h"
 #include "support/paths.h"
@@ -15,6 +19,21 @@ namespace pagetest {
 
 namespace {
 std::string gDataDir;
+std::string gExeDir;
+std::atomic<int> gStarts{0};
+std::atomic<bool> gRunEnds{false};
+std::atomic<int> gExitCode{0};
+
+SDL_Process* standInSpawn(const char* const*) {
+    ++gStarts;
+    return reinterpret_cast<SDL_Process*>(uintptr_t(0x1000));
+}
+bool standInWait(SDL_Process*, int* code) {
+    while (!gRunEnds) SDL_Delay(1);
+    *code = gExitCode;
+    return true;
+}
+void standInDestroy(SDL_Process*) {}
 }
 
 PageDriver::PageDriver() {
@@ -100,6 +119,31 @@ int PageDriver::count(const std::string& sound) const {
     int n = 0;
     for (const std::string& s : sounds) n += s.find(sound) != std::string::npos;
     return n;
+}
+
+StandInGame::StandInGame() {
+    gExeDir = folder_.path();
+    gStarts = 0;
+    gRunEnds = false;
+    ov::paths_seam::setBasePathQuery([] { return ov::paths_seam::Answer{true, gExeDir}; });
+    ov::paths_seam::resetForTests();
+    ovtest::writeText(gExeDir + ol::gameProgramName(), "stand-in");
+    ol::GameProcess::setOpsForTests({standInSpawn, standInWait, standInDestroy});
+}
+
+StandInGame::~StandInGame() {
+    end();
+    for (int i = 0; i < 2000 && ol::GameProcess::watchersAlive() > 0; ++i) SDL_Delay(1);
+    ol::GameProcess::setOpsForTests({});
+    ov::paths_seam::setBasePathQuery(nullptr);
+    ov::paths_seam::resetForTests();
+}
+
+int StandInGame::starts() const { return gStarts; }
+
+void StandInGame::end(int code) {
+    gExitCode = code;
+    gRunEnds = true;
 }
 
 std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended) {

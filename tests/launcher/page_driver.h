@@ -71,6 +71,23 @@ private:
               const std::string& focus, double dt, bool takeFocusRequest);
 };
 
+// The game program as the launcher starts it, without anything running: the program file
+// lies in a temporary folder given as the launcher's own, and the process calls are stand-ins.
+// A started run lasts until end(). Made before the PageDriver: the application takes the
+// program's path when it is made.
+class StandInGame {
+public:
+    StandInGame();
+    ~StandInGame();  // ends a run still going and puts the real calls back
+    StandInGame(const StandInGame&) = delete;
+    StandInGame& operator=(const StandInGame&) = delete;
+    int starts() const;
+    void end(int code = 0);
+
+private:
+    ovtest::TempDir folder_;
+};
+
 // A save of the game's layout with these scores, optionally holding a suspended game
 // (level 7), and writing it as the current save.
 std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = false);
