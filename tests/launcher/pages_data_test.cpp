@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <SDL3/SDL.h>
+
 #include "page_driver.h"
 #include "saves/save_store.h"
 #include "support/fileio.h"
@@ -136,14 +138,60 @@ TEST(SaveFlowsInTheApp, PreviewOffersImportsThePreviewedBytesAndJsonGoesAtOnce) 
     EXPECT_EQ(app.infoText.rfind("This file cannot be read: ", 0), 0u);
 }
 
+// While the game runs it writes the save when it ends, so every edit of the save waits: the
+// page says why, its edit buttons refuse with the error cue, a dropped save and a box opened
+// before the start are refused too; exports and backups go on. Once the game has ended the
+// edits work again.
 TEST(SaveFlowsInTheApp, SaveEditsWaitWhileTheGameRuns) {
+    constexpr auto kMain = &ol::App::mainFrame;
+    pagetest::StandInGame game;
     PageDriver d;
-    const std::string file = d.data.path() + "friend.dat";
-    ovtest::writeBytes(file, saveImage(3, 4));
-    // The decision is the flow's own: a preview while the game runs shows the wait line.
-    const ol::SavePreview p = ol::previewSave(file, true);
-    EXPECT_EQ(p.kind, ol::PreviewKind::Blocked);
-    EXPECT_EQ(p.toast.text, ol::kSaveEditsWaitLine);
+    ol::App& app = *d.app;
+    app.cfg->enhancements.photosensitivity_notice_shown = true;
+    app.assetsComplete = true;
+    app.tab = 6;
+    app.dataPage = 1;
+    const std::vector<uint8_t> mine = saveImage(50, 900, true);
+    writeSave(mine);
+    ASSERT_FALSE(ov::SaveStore::backup().empty());
+    app.refreshSave();
+    // The second question of "clear scores", asked before the game started.
+    app.overlay = ol::App::Overlay::Clear2;
+    d.frame(kMain);
+    ASSERT_TRUE(app.play());
+    ASSERT_TRUE(app.game.running());
+
+    d.frame(kMain, {Action::confirm});  // "clear high scores"
+    EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);
+    for (const char* id : {"sv.import", "sv.restore", "sv.touchhle", "sv.iphone", "sv.clear", "sv.discard"}) {
+        SCOPED_TRACE(id);
+        const int errors = d.count("NGhit");
+        d.frame(kMain, {}, id);
+        d.frame(kMain, {Action::confirm}, id);
+        EXPECT_GT(d.count("NGhit"), errors);
+        EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+        EXPECT_FALSE(app.restoreMode);
+        EXPECT_FALSE(app.dialogs.outstanding());
+    }
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);  // the page says why
+    const std::string friends = d.data.path() + "friend.dat";
+    ovtest::writeBytes(friends, saveImage(3, 4));
+    app.saveImportPreview(friends);  // as a drop on the page
+    EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);
+    d.frame(kMain, {}, "sv.backup");
+    d.frame(kMain, {Action::confirm}, "sv.backup");
+    EXPECT_EQ(app.toastText.rfind("backup made: ", 0), 0u) << app.toastText;
+    EXPECT_EQ(ovtest::readBytes(ov::SaveStore::path()), mine);
+
+    game.end(0);
+    for (int i = 0; i < 2000 && app.game.running(); ++i) SDL_Delay(1);
+    ASSERT_FALSE(app.game.running());
+    app.pollGame();
+    d.frame(kMain, {}, "sv.clear");
+    d.frame(kMain, {Action::confirm}, "sv.clear");
+    EXPECT_EQ(app.overlay, ol::App::Overlay::Clear1);
 }
 
 TEST(SaveFlowsInTheApp, ExportIntoAFolderNamesTheFileAndAsksBeforeReplacing) {
@@ -173,4 +221,52 @@ TEST(SaveFlowsInTheApp, ExportIntoAFolderNamesTheFileAndAsksBeforeReplacing) {
     EXPECT_EQ(ovtest::readBytes(folder + "orvanta102.dat"), saveImage(6, 700));
     // Picks that are not the saves page's are left to the shell.
     EXPECT_FALSE(app.savePicked(ol::App::Pick::CopyFile, folder, false));
+}
+
+// A file dropped while the import box asks about another save replaces that question: a
+// newer save is asked about instead, a JSON export is imported at once and closes the box,
+// a file that is no save shows its note. The box's "import" never does nothing.
+TEST(SaveFlowsInTheApp, ADropWhileTheImportBoxIsOpenReplacesItsQuestion) {
+    constexpr auto kMain = &ol::App::mainFrame;
+    enum class Then { ImportsTheNewer, ImportedAtOnce, Note };
+    for (Then then : {Then::ImportsTheNewer, Then::ImportedAtOnce, Then::Note}) {
+        SCOPED_TRACE(int(then));
+        PageDriver d;
+        ol::App& app = *d.app;
+        app.cfg->enhancements.photosensitivity_notice_shown = true;
+        app.tab = 6;
+        app.dataPage = 1;
+        const std::string first = d.data.path() + "first.dat", second = d.data.path() + "second.dat";
+        const std::string json = d.data.path() + "export.json", junk = d.data.path() + "junk.dat";
+        writeSave(saveImage(3, 3000));
+        std::string error;
+        ASSERT_TRUE(ov::SaveStore::exportJson(json, &error)) << error;
+        writeSave(saveImage(1, 100));
+        ovtest::writeBytes(first, saveImage(2, 2000));
+        ovtest::writeBytes(second, saveImage(4, 4000));
+        ovtest::writeBytes(junk, std::vector<uint8_t>(10, 7));
+        app.refreshSave();
+
+        app.saveImportPreview(first);
+        d.frame(kMain);
+        ASSERT_EQ(app.overlay, ol::App::Overlay::ImpSave);
+        app.saveImportPreview(then == Then::ImportsTheNewer ? second : then == Then::ImportedAtOnce ? json : junk);
+        d.frame(kMain);
+        const ol::App::Overlay asked = then == Then::ImportsTheNewer ? ol::App::Overlay::ImpSave
+                                       : then == Then::Note          ? ol::App::Overlay::Info
+                                                                     : ol::App::Overlay::None;
+        EXPECT_EQ(app.overlay, asked);
+        if (then == Then::ImportsTheNewer) {
+            EXPECT_EQ(app.importSave.highScores[0], 4000);  // the box shows the newer save
+        }
+        d.frame(kMain, {Action::confirm});  // "import", "ok" or nothing open
+        d.frame(kMain);
+        EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+        app.refreshSave();
+        const int expected = then == Then::ImportsTheNewer ? 4000 : then == Then::ImportedAtOnce ? 3000 : 100;
+        EXPECT_EQ(app.save.highScores[0], expected);
+        if (then != Then::Note) {
+            EXPECT_EQ(app.toastText, "save imported (the previous one was backed up)");
+        }
+    }
 }
