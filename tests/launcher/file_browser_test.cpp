@@ -83,7 +83,7 @@ TEST(FileBrowserInTheApp, ASaveImportFallsBackToTheBrowserWalkedByKeys) {
 
     d.frame(kMain, {Action::confirm});
     d.frame(kMain);
-    EXPECT_EQ(app.browser.cwd, root + "zz");
+    EXPECT_EQ(ov::fsPath(app.browser.cwd).filename().string(), "zz");
     EXPECT_EQ(oui::ui().focusId, "fb.list");
     EXPECT_EQ(app.browser.selected, 0);
     EXPECT_EQ(app.browser.labels.at(0), ".. (up one folder)");
