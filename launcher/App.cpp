@@ -94,7 +94,9 @@ bool App::frame() {
     while (SDL_PollEvent(&e)) in.handle(e);
     in.endFrame(now);
     if (in.quitRequested) return false;
-    if (in.keys.count(SDLK_F11) && !in.keyRepeat) oui::gfx().toggleFullscreen();
+    // `keys` holds fresh presses only: a repeat of another key held in the same frame
+    // (an arrow) must not swallow F11.
+    if (in.keys.count(SDLK_F11)) oui::gfx().toggleFullscreen();
 
     if (!in.drop.empty()) {
         const std::string path = in.drop;
@@ -118,6 +120,7 @@ bool App::frame() {
     const double step = std::clamp(now - previous, 0.0, 0.1);
     oui::audio::update(now);
     pollGame();
+    keepCountdown();
     const SDL_WindowFlags flags = windowFlags();
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
         // Nothing is seen, and the swap need not wait for a window that is not shown.

@@ -141,6 +141,9 @@ public:
     void wizardFrame();
     void overlays();
     void pollGame();
+    // The "keep these settings?" countdown on the clock: once it is up the tested display
+    // settings go back, whether or not the box is drawn (a minimised window draws nothing).
+    void keepCountdown();
     void refreshSave();
     void refreshShortcuts();
     void enterWizard(Wiz step);

@@ -95,7 +95,7 @@ int App::controlsKeyPage(const oui::Rect& c, int s) {
 void App::controlsCaptureOverlay(const oui::Rect& r) {
     oui::Theme& t = oui::theme();
     oui::Input& in = oui::input();
-    const CaptureTexts texts = captureTexts(captureState, now);
+    const CaptureTexts texts = captureTexts(captureState, now, Family(int(in.device)));
     t.text(texts.prompt, float(r.x), float(r.y + 110), 16, oui::pal::textSoft, oui::Align::Centre, float(r.w),
            oui::Role::Display);
     t.text(texts.action, float(r.x), float(r.y + 150), 30, oui::pal::focus, oui::Align::Centre, float(r.w),

@@ -14,21 +14,31 @@ void show(App& app, const Toast& t) {
 
 }  // namespace
 
+// A newer file replaces whatever the import box was asking about: its own offer, its note,
+// or, imported at once as a JSON export, an answer that closes the box. The box's "import"
+// therefore always imports what it shows.
 void App::saveImportPreview(const std::string& path) {
-    savePreview = previewSave(path, game.running());
+    SavePreview preview = previewSave(path, game.running());
+    if (preview.kind == PreviewKind::Blocked) {
+        // Nothing was read: a box already open keeps its preview (its "import" waits too).
+        show(*this, preview.toast);
+        return;
+    }
+    savePreview = std::move(preview);
     importSavePath = path;
     importSave = savePreview.info;
     switch (savePreview.kind) {
         case PreviewKind::ImportedNow:
             show(*this, savePreview.toast);
             refreshSave();
+            if (overlay == Overlay::ImpSave) overlay = Overlay::None;
             break;
         case PreviewKind::Offer: overlay = Overlay::ImpSave; break;
         case PreviewKind::Info:
             infoText = savePreview.infoText;
             overlay = Overlay::Info;
             break;
-        case PreviewKind::Blocked: show(*this, savePreview.toast); break;
+        case PreviewKind::Blocked: break;
     }
 }
 

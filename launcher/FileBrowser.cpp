@@ -18,9 +18,52 @@ std::string browserFolderLine(const std::string& cwd, float maxWidth, float (*wi
     return line;
 }
 
+std::string browserHelp(bool filesMode, bool allowFolder) {
+    std::string help = filesMode ? "Enter / A opens a folder or picks the file."
+                                 : "Pick orvanta .ipa or the orvanta.app folder.";
+    // The footer shows no glyph for the y action here: the help names its key and button.
+    if (allowFolder) help += " R / Y uses the current folder.";
+    return help;
+}
+
 namespace {
 float bodyWidth14(const std::string& s) { return oui::theme().textW(s, 14, oui::Role::Body); }
+constexpr const char* kListScroll = "list:fb.list";
 }  // namespace
+
+void FileBrowser::open(const std::string& start) {
+    FileBrowserModel::open(start);
+    opened();
+}
+
+void FileBrowser::openFiles(const std::string& start, const std::vector<std::string>& endings,
+                            const std::string& heading, bool folderAllowed) {
+    FileBrowserModel::openFiles(start, endings, heading, folderAllowed);
+    opened();
+}
+
+void FileBrowser::opened() {
+    const std::string& focus = oui::ui().focusId;
+    opener_ = focus.rfind("fb.", 0) == 0 ? std::string() : focus;
+    returnFocus_.clear();
+    oui::ui().resetScroll(kListScroll);
+}
+
+std::string FileBrowser::takeReturnFocus() {
+    std::string id;
+    id.swap(returnFocus_);
+    return id;
+}
+
+void handBackFocus(FileBrowser& browser, std::string& focusRequest) {
+    if (browser.isOpen) return;
+    const std::string id = browser.takeReturnFocus();
+    if (id.empty() || !focusRequest.empty()) return;
+    // At once, so a box that the pick opens in this frame returns to it when answered; and
+    // again in the next frame, when the page that holds it is drawn.
+    oui::ui().focus(id);
+    focusRequest = id;
+}
 
 bool FileBrowser::frame(const oui::Rect& r) {
     if (!isOpen) return false;
@@ -30,11 +73,13 @@ bool FileBrowser::frame(const oui::Rect& r) {
     t.text(browserFolderLine(cwd, float(r.w), bodyWidth14), r.x, r.y + 28, 14, oui::pal::textDim, oui::Align::Left,
            0, oui::Role::Body);
     if (ui.focusId.rfind("fb.", 0) != 0) ui.focus("fb.list");
-    const std::string help = filesMode ? "Enter / A opens a folder or picks the file. Y uses the current folder."
-                                       : "Pick orvanta .ipa or the orvanta.app folder. Y uses the current folder.";
+    const std::string help = browserHelp(filesMode, allowFolder);
     bool answer = false;
     if (ui.list("fb.list", {r.x, r.y + 54, r.w, r.h - 106}, labels, selected, help, 26)) {
+        const std::string before = cwd;
         if (selected >= 0 && selected < int(entries.size())) answer = choose(selected);
+        // A folder entered: its first row ("up one folder") selected and shown at the top.
+        if (!answer && cwd != before) ui.resetScroll(kListScroll);
     }
     if (!answer && isOpen && allowFolder) {
         bool use = ui.button("fb.use", {r.x, r.y + r.h - 40, 260, 40}, "use this folder", help);
@@ -48,6 +93,7 @@ bool FileBrowser::frame(const oui::Rect& r) {
         }
     }
     if (answer) isOpen = false;
+    if (!isOpen) returnFocus_ = opener_;
     return answer;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include "App.h"
+#include "FooterPrompts.h"
 #include "pages/capture.h"
 #include "pages/pick_route.h"
 #include "support/paths.h"
@@ -15,6 +16,19 @@ namespace ol {
 namespace {
 const oui::Rect kPageRect{52, 148, 856, 380};
 }  // namespace
+
+std::vector<oui::Prompt> footerPrompts(const FooterFacts& f) {
+    std::vector<oui::Prompt> list;
+    if (f.capturing) return list;  // the capture's own line says how to cancel
+    if (f.canSelect || f.boxOpen) list.push_back({oui::Action::confirm, "select"});
+    if (f.boxOpen || f.backListened) list.push_back({oui::Action::back, "back"});
+    if (!f.withTabs || f.boxOpen) return list;
+    list.push_back({oui::Action::tabPrev, ""});
+    list.push_back({oui::Action::tabNext, "tabs"});
+    if (f.defaults) list.push_back({oui::Action::y, "defaults"});
+    if (f.canPlay) list.push_back({oui::Action::start, "play"});
+    return list;
+}
 
 void App::header() {
     oui::Theme& t = oui::theme();
@@ -46,14 +60,15 @@ void App::footer(bool withTabs) {
                   oui::Role::Body);
     else
         oui::ui().helpLine({44, 546, 872, 30});
-    std::vector<oui::Prompt> list{{oui::Action::confirm, "select"}, {oui::Action::back, "back"}};
-    if (withTabs) {
-        list.push_back({oui::Action::tabPrev, ""});
-        list.push_back({oui::Action::tabNext, "tabs"});
-        if (tab >= 1 && tab <= 4) list.push_back({oui::Action::y, "defaults"});
-        list.push_back({oui::Action::start, "play"});
-    }
-    oui::ui().prompts({40, 592, 600, 30}, list);
+    FooterFacts facts;
+    facts.withTabs = withTabs;
+    facts.boxOpen = overlay != Overlay::None || oui::ui().modalOpen;
+    facts.canSelect = !oui::ui().items.empty();
+    facts.capturing = capturePending(captureState);
+    facts.backListened = oui::ui().backListened;
+    facts.defaults = tab >= 1 && tab <= 4;
+    facts.canPlay = assetsComplete && !game.running();
+    oui::ui().prompts({40, 592, 600, 30}, footerPrompts(facts));
     if (game.running())
         t.textMid(previewing ? "testing the settings..." : "orvanta is running", 600, 592, 30, 16, oui::pal::pink,
                   oui::Align::Right, 320, oui::Role::Body);
@@ -65,8 +80,10 @@ void App::mainFrame() {
     oui::UI& ui = oui::ui();
     const bool boxInTheWay = overlay != Overlay::None || ui.modalOpen;
     const int before = tab;
-    // A pending capture owns the input: the key or button it waits for must not change tabs.
-    if (captureOwnsInput(captureState)) oui::input().tabPrev = oui::input().tabNext = false;
+    // A pending capture owns the input: the key or button it waits for must not change tabs,
+    // choose the focused tab or move the focus (Space, Return and the south button confirm).
+    if (captureOwnsInput(captureState))
+        for (int a = 0; a < oui::kActionCount; ++a) oui::input().flag(oui::Action(a)) = false;
     ui.tabBar("tabs", {40, 92, 880, 36}, titles, tab);
     if (tab != before) {
         if (tab == 1) {
@@ -95,6 +112,7 @@ void App::mainFrame() {
             else
                 savePicked(pick, browser.result, true);  // a folder chosen in the browser
         }
+        handBackFocus(browser, focusRequest);
         footer(false);
         return;
     }

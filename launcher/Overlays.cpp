@@ -14,7 +14,19 @@ namespace ol {
 namespace {
 constexpr oui::Color kWhite{255, 255, 255, 255};
 constexpr oui::Color kRed{255, 0, 0, 255};
+
+// "revert" in the keep box, or its time is up: the display section before the test run.
+void revertTestedDisplay(App& app) {
+    app.cfg->display = app.savedDisplay;
+    app.saveConfig();
+    app.toast("display settings reverted", 4, false);
+    app.overlay = App::Overlay::None;
+}
 }  // namespace
+
+void App::keepCountdown() {
+    if (overlay == Overlay::Keep && now >= keepDeadline) revertTestedDisplay(*this);
+}
 
 void App::overlays() {
     oui::UI& ui = oui::ui();
@@ -26,11 +38,10 @@ void App::overlays() {
             if (a == 0) {
                 savedDisplay = cfg->display;
                 overlay = Overlay::None;
-            } else if (a == 1 || (a < 0 && now >= keepDeadline)) {
-                cfg->display = savedDisplay;
-                saveConfig();
-                toast("display settings reverted", 4, false);
-                overlay = Overlay::None;
+            } else if (a == 1) {
+                revertTestedDisplay(*this);
+            } else {
+                keepCountdown();
             }
             break;
         }

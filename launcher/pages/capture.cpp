@@ -83,16 +83,21 @@ int captureSecondsLeft(const CaptureState& st, double now) {
     return std::max(0, int(std::ceil(st.deadline - now)));
 }
 
-CaptureTexts captureTexts(const CaptureState& st, double now) {
+CaptureTexts captureTexts(const CaptureState& st, double now, Family family) {
     CaptureTexts t;
     t.prompt = captureIsKey(st) ? "press a key for" : "press a controller button for";
     t.action = captureAction(st);
-    t.countdown = std::to_string(captureSecondsLeft(st, now)) + " s   \xC2\xB7   esc cancels";
+    const std::string cancel = family == Family::Keyboard ? "esc" : "esc / " + padLabel("back", family);
+    t.countdown = std::to_string(captureSecondsLeft(st, now)) + " s   \xC2\xB7   " + cancel + " cancels";
     return t;
 }
 
 CaptureResult stepCapture(CaptureState& st, const CaptureInput& in, double now, ov::InputCfg& input) {
     if (!capturePending(st)) return {};
+    // The pad's back button cancels as Escape does, so a controller alone can leave a
+    // capture; it can still be chosen with left and right on the controller page.
+    if (std::find(in.padButtons.begin(), in.padButtons.end(), int(SDL_GAMEPAD_BUTTON_BACK)) != in.padButtons.end())
+        return finish(st, input, CaptureOutcome::Cancelled);
     const bool armed = captureArmed(st, now);
     std::string candidate;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Capturing a new binding: after a short arming delay the next controller
 // button (or a trigger pressed during the capture) or the next named key
-// becomes the action's binding; Escape cancels; five seconds without input
-// give up. A cancelled or timed-out capture puts back the binding the action
+// becomes the action's binding; Escape and the pad's back button cancel;
+// five seconds without input give up. A cancelled or timed-out capture puts back the binding the action
 // had when the capture began, even when the row that started it had already
 // stepped its choice in the same frame.
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/binding_tables.h"
 #include "support/config.h"
 
 namespace ol {
@@ -43,7 +44,7 @@ enum class CaptureOutcome {
     Idle,       // no capture was pending
     Pending,    // still waiting
     Stored,     // a new binding was stored: save, confirm sound
-    Cancelled,  // Escape: the original binding is back; back sound
+    Cancelled,  // Escape or the pad's back button: the original binding is back; back sound
     TimedOut,   // nothing within five seconds: the original binding is back; back sound
 };
 
@@ -60,8 +61,8 @@ void startCapture(CaptureState& st, CaptureKind kind, const std::string& action,
 
 bool capturePending(const CaptureState& st);
 // While a capture is pending it owns the input: the main frame must not turn
-// keys, buttons or confirm into tab changes or activations, so any of them
-// can be captured.
+// keys or buttons into actions (tab changes, activations, focus moves), so
+// any of them, Space, Return and the south button included, can be captured.
 inline bool captureOwnsInput(const CaptureState& st) { return capturePending(st); }
 bool captureIsKey(const CaptureState& st);
 std::string captureAction(const CaptureState& st);
@@ -73,9 +74,9 @@ int captureSecondsLeft(const CaptureState& st, double now);
 struct CaptureTexts {
     std::string prompt;     // "press a key for" / "press a controller button for"
     std::string action;     // the action id itself
-    std::string countdown;  // "<n> s   ·   esc cancels"
+    std::string countdown;  // "<n> s   ·   esc cancels", or "esc / <back button> cancels" for a pad family
 };
-CaptureTexts captureTexts(const CaptureState& st, double now);
+CaptureTexts captureTexts(const CaptureState& st, double now, Family family = Family::Keyboard);
 
 // One frame of a pending capture against the configuration's input section.
 CaptureResult stepCapture(CaptureState& st, const CaptureInput& in, double now, ov::InputCfg& input);

@@ -84,7 +84,6 @@ void Input::beginFrame() {
     padButtons.clear();
     drop.clear();
     focusLost = focusGained = false;
-    keyRepeat = false;
 }
 
 void Input::pointerAt(float wx, float wy) { gfx().toCanvas(wx, wy, pointerX, pointerY); }
@@ -114,8 +113,8 @@ void Input::handle(const SDL_Event& e) {
             if (!e.key.repeat) keys.insert(e.key.key);
             const int a = inputmap::actionForKey(e.key.key, e.key.mod);
             if (e.key.repeat) {
-                keyRepeat = true;
-                // Repeats may move the focus; confirming or leaving takes a fresh press.
+                // Repeats may move the focus; confirming or leaving takes a fresh press (a held
+                // Return must not answer the next box too).
                 if (a == int(Action::confirm) || a == int(Action::back) || a == int(Action::start)) break;
             }
             fire(a);

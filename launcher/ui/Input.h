@@ -51,10 +51,6 @@ public:
     std::vector<SDL_Gamepad*> gamepads;
     SDL_Gamepad* activePad = nullptr;
 
-    // Key presses the operating system repeats while a key is held: they may move the focus,
-    // never activate or go back (a held Return must not answer the next box too).
-    bool keyRepeat = false;
-
     void beginFrame();
     void handle(const SDL_Event& e);
     void endFrame(double now);

@@ -61,6 +61,9 @@ public:
     bool consumeH = false, consumeV = false;
     bool disabled = false;
     std::string pressedId;
+    // Something on the screen listened for the back action this frame (it asked `back()`);
+    // the footer offers "back" only then, or while a box is open.
+    mutable bool backListened = false;
 
     // Called with the strength of every activation's kick (the animated background listens).
     std::function<void(float)> kick;

@@ -1,6 +1,7 @@
 // The UI core: item registration, focus and spatial navigation, activation, effects, scroll regions.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,7 +23,7 @@ void UI::beginFrame(double t) {
     now = t;
     items.clear();
     helpText.clear();
-    modalSeen = inModal = consumeH = consumeV = disabled = modalAnswered = false;
+    modalSeen = inModal = consumeH = consumeV = disabled = modalAnswered = backListened = false;
     currentScroll = -1;
 }
 
@@ -94,7 +95,10 @@ int UI::shakeX(const std::string& id) const {
     return int(std::lround(std::sin(80 * now) * 3));
 }
 
-bool UI::back() const { return input().back && !modalOpen && !modalAnswered; }
+bool UI::back() const {
+    backListened = true;
+    return input().back && !modalOpen && !modalAnswered;
+}
 
 void UI::ripple(float x, float y, Color c, float strength) {
     if (ripples.size() >= 25) ripples.erase(ripples.begin());
@@ -168,14 +172,28 @@ void UI::endScroll(int contentHeight) {
     Scroll& R = scrolls[currentScroll];
     R.content = contentHeight;
     const Input& in = input();
-    if (!in.usingPointer)
+    if (!in.usingPointer) {
+        int firstTop = INT_MAX, lastBottom = INT_MIN;
+        for (const Item& it : items)
+            if (it.scroll == currentScroll) {
+                firstTop = std::min(firstTop, it.rect.y);
+                lastBottom = std::max(lastBottom, it.rect.y + it.rect.h);
+            }
         for (const Item& it : items) {
             if (it.id != focusId || it.scroll != currentScroll) continue;
+            // An item as tall as the view (a page's text area) cannot sit inside the margins:
+            // following it would move the content on its own, frame after frame.
+            if (it.rect.h + 24 > R.view.h) continue;
             const int top = int(std::lround(R.offset)) + it.rect.y;
             if (R.view.y + int(R.target) >= top - 11) R.target = float(top - 12 - R.view.y);
             if (top + it.rect.h + 11 >= R.view.y + R.view.h + int(R.target))
                 R.target = float(top + it.rect.h + 12 - (R.view.y + R.view.h));
+            // The first row brings what lies above it into view (a heading over the first
+            // buttons), the last row what lies below it; clamped to the content below.
+            if (it.rect.y + it.rect.h >= lastBottom) R.target = float(R.content - R.view.h);
+            if (it.rect.y <= firstTop) R.target = 0;
         }
+    }
     float wanted = R.target;
     const Rect& v = R.view;
     const bool inView = v.x <= in.pointerX && in.pointerX < v.x + v.w && v.y <= in.pointerY && in.pointerY < v.y + v.h;

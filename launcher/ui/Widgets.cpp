@@ -162,31 +162,40 @@ bool UI::slider(const std::string& id, const Rect& r, const std::string& label, 
     th().textMid(vt, r.x + r.w - 12.0f + s - 74, r.y, r.h, 17, vc, Align::Right, 74, Role::Body);
     const float old = value;
     const Input& in = input();
+    // What the user did this frame; a value merely shown is never snapped or clamped, so a
+    // value off its step (edited by hand) is not written back by drawing it.
+    bool keyed = false, pressed = false, dragged = false;
     if (f && open()) {
         if (in.left) {
             value -= step;
             consumeH = true;
+            keyed = true;
         }
         if (in.right) {
             value += step;
             consumeH = true;
+            keyed = true;
         }
     }
     if (in.usingPointer && open()) {
         const Rect area{int(g) - 8, r.y, 236, r.h};
-        if ((in.pointerPressed && pointerIn(area)) || (in.pointerDown && pressedId == id && pointerIn(area))) {
+        pressed = in.pointerPressed && pointerIn(area);
+        dragged = !pressed && in.pointerDown && pressedId == id && pointerIn(area);
+        if (pressed || dragged) {
             pressedId = id;
             value = min + std::clamp((in.pointerX - g) / 220.0f, 0.0f, 1.0f) * (max - min);
             focus(id);
         }
     }
+    if (!keyed && !pressed && !dragged) return false;
     const float hi = std::max(min, max);
     value = std::clamp(value, min, hi);
     if (step > 0) value = min + step * std::round((value - min) / step);
     if (std::fabs(value - old) > 0.000001f) {
         if (disabled) {
             value = old;
-            errorFeedback();
+            // One error per key or press; dragging on along a disabled slider stays quiet.
+            if (keyed || pressed) errorFeedback();
             return false;
         }
         th().sndStep();

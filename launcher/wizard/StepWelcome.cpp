@@ -31,7 +31,9 @@ void App::wizWelcome() {
         focusRequest = "wiz.ipa";
         return;
     }
-    if (ui.back() && assetsComplete) mode = 1;
+    // Back leads to the tabs only when the files are complete; asked only then, so the footer
+    // offers it only then.
+    if (assetsComplete && ui.back()) mode = 1;
 }
 
 }  // namespace ol

@@ -16,6 +16,7 @@ void App::wizardFrame() {
             browserPick = Pick::None;
             onPicked(pick, browser.result);
         }
+        handBackFocus(browser, focusRequest);
         footer(false);
         return;
     }

@@ -10,6 +10,7 @@
 #include "App.h"
 #include "import/import.h"
 #include "import/manifest.h"
+#include "key_event.h"
 #include "png_write.h"
 #include "support/fileio.h"
 #include "support/paths.h"
@@ -154,4 +155,28 @@ TEST_F(AppRun, AMinimisedWindowDrawsNothingButTheLoopGoesOn) {
     EXPECT_EQ(frames, 8);
     EXPECT_EQ(presents, 4);  // frames 0, 1, 6 and 7
     EXPECT_TRUE(std::is_sorted(nows.begin(), nows.end()));
+}
+
+// F11 switches full screen once per press, also in a frame that carries the repeats of an
+// arrow key held down; a repeated F11 does not switch again.
+TEST_F(AppRun, F11IsNotLostBesideAKeyRepeat) {
+    ol::App app;
+    int frames = 0;
+    std::vector<bool> fullscreen;
+    app.afterFrame = [&](ol::App& a) {
+        fullscreen.push_back(oui::gfx().fullscreen);
+        ++frames;
+        SDL_Event e[2];
+        int n = 0;
+        if (frames == 2 || frames == 4) {
+            e[n++] = ovtest::keyEvent(SDLK_DOWN, true, SDL_KMOD_NONE, true);
+            e[n++] = ovtest::keyEvent(SDLK_F11);
+        } else if (frames == 3) {
+            e[n++] = ovtest::keyEvent(SDLK_F11, true, SDL_KMOD_NONE, true);
+        }
+        for (int i = 0; i < n; ++i) SDL_PushEvent(&e[i]);
+        if (frames == 6) a.quit = true;
+    };
+    ASSERT_EQ(app.run(ol::Options{}), 0);
+    EXPECT_EQ(fullscreen, (std::vector<bool>{false, false, true, true, false, false}));
 }

@@ -3,7 +3,8 @@
 // import, the quick setup and "play", which starts the real game; a tap on START there
 // makes the game write its save, which the launcher shows once the run is back. Then a
 // key of the keyboard page is remapped by a real key press, and the display test run
-// (the game in preview mode) is shown to press its pointer with that key. Once natively
+// (the game in preview mode) is shown to press its pointer with that key; the saves page is
+// walked down and back up by keys, and Space is captured back onto "touch". Once natively
 // from the program folder as built, once as the .exe files under wine from the Windows
 // package unpacked into a fresh folder. What the screen shows is read from Xvfb's frame
 // buffer file, and saved under the build folder for a person to look at.
@@ -218,6 +219,45 @@ oui::Image look(const Road& road, const XWindow& w, const std::string& what) {
     return img;
 }
 
+// Bright, nearly white pixels: the launcher's text.
+bool white(int r, int g, int b) { return std::min({r, g, b}) > 150; }
+
+// The saves page walked by real arrow keys: down to the last row of buttons the page
+// scrolls to its save-file line, and back up on the first row it is at its top again, the
+// "high scores" heading whole (its text as bright as before the walk).
+void savesPageScrolledDownAndBackUp(const Road& road, const XWindow& win, const oui::Image& before) {
+    const bool seeing = before.w > 0;
+    for (int i = 0; i < 3; ++i) {
+        win.key("key", "Down");
+        SDL_Delay(250);
+    }
+    SDL_Delay(1000);  // the scroll eases
+    const oui::Image down = look(road, win, "8b-saves-scrolled-down");
+    for (int i = 0; i < 2; ++i) {
+        win.key("key", "Up");
+        SDL_Delay(250);
+    }
+    SDL_Delay(1000);
+    const oui::Image up = look(road, win, "8c-saves-back-up");
+    if (!seeing) return;
+    // The heading's line at the top of the score panel.
+    auto heading = [](const oui::Image& img) { return countPixels(img, 60, 196, 150, 20, white); };
+    EXPECT_GT(heading(before), 60) << "no heading on the saves page";
+    EXPECT_LT(heading(down), heading(before) / 2) << "the page did not scroll down with the focus";
+    EXPECT_GT(heading(up), heading(before) * 8 / 10) << "back on the first row the heading is still cut";
+}
+
+// Controls, keyboard page again: "touch" goes back from T to Space by a real Space press,
+// which is also the launcher's confirm key: the pending capture takes it as the binding.
+void captureSpaceBackOntoTouch(const Road& road, const XWindow& win, const fs::path& cfg) {
+    win.click(415, 111);  // "controls": the keyboard page is still chosen
+    win.click(300, 210);  // "touch": waits for a key
+    win.key("key", "space");
+    EXPECT_TRUE(waitFor([&] { return ovtest::readText(cfg.string()).find("\"touch\": \"Space\"") != std::string::npos; }, 5))
+        << ovtest::readText(cfg.string());
+    look(road, win, "13-space-captured-for-touch");
+}
+
 void walkTheRoad(const Road& road) {
     if (!getenv("DISPLAY") || shell("command -v xdotool").empty()) GTEST_SKIP() << "needs X and xdotool";
     const fs::path launcher = road.program("OrvantaLauncher");
@@ -309,6 +349,7 @@ void walkTheRoad(const Road& road) {
         if (seeing) {
             EXPECT_GT(countPixels(saves, 600, 225, 160, 20, pink), 20) << "the saves page shows no suspended game";
         }
+        savesPageScrolledDownAndBackUp(road, win, saves);
 
         // Controls, keyboard page: "touch" is remapped from Space to T by a real key press.
         win.click(415, 111);  // "controls"
@@ -355,6 +396,7 @@ void walkTheRoad(const Road& road) {
             EXPECT_GT(countPixels(keep, 160, 216, 640, 8, pink), 200) << "no box asks to keep the settings";
         }
         win.click(406, 378);  // "keep"
+        captureSpaceBackOntoTouch(road, win, cfg);
     }();
 
     if (road.wine) {

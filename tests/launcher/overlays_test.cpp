@@ -109,6 +109,44 @@ TEST_F(OverlayApp, KeepCountdownRevertsOnItsOwn) {
     EXPECT_EQ(app.toastText, "display settings reverted");
 }
 
+// The countdown runs on the clock: with the window minimised (nothing drawn, no box) the
+// tested settings still go back once the time is up, and config.json says so before the
+// window comes back.
+TEST_F(OverlayApp, KeepCountdownRunsWhileTheWindowIsMinimised) {
+    ol::App app;
+    bool minimised = false;
+    double opened = -1, revertedAt = -1;
+    std::string storedWhenReverted;
+    app.windowFlags = [&] { return minimised ? SDL_WindowFlags(SDL_WINDOW_MINIMIZED) : SDL_WindowFlags(0); };
+    run(app,
+        [&](ol::App& a, int n) {
+            if (n == 2) {
+                a.mode = 1;
+                a.cfg->enhancements.photosensitivity_notice_shown = true;
+                a.savedDisplay = a.cfg->display;
+                a.savedDisplay.mode = "windowed";
+                a.cfg->display.mode = "borderless";
+                a.saveConfig();  // the test run's settings were saved before it started
+                a.overlay = O::Keep;
+                a.keepDeadline = a.now + 15;
+                opened = a.now;
+            }
+            if (n == 4) minimised = true;
+            if (n > 4 && a.overlay == O::None && revertedAt < 0) {
+                revertedAt = a.now;
+                storedWhenReverted = ovtest::readText(ov::Paths::configFile());
+            }
+            return revertedAt < 0;
+        },
+        200, 0.5);
+    ASSERT_GE(revertedAt, 0) << "the countdown stopped while the window was minimised";
+    EXPECT_TRUE(minimised);
+    EXPECT_GE(revertedAt, opened + 15);
+    EXPECT_LT(revertedAt, opened + 15 + 0.51);
+    EXPECT_NE(storedWhenReverted.find("\"mode\": \"windowed\""), std::string::npos) << storedWhenReverted;
+    EXPECT_EQ(app.toastText, "display settings reverted");
+}
+
 // The assets folder configured as the data folder itself or as a sibling sharing its name is
 // never deleted; the import is forgotten and the wizard opens at its first step.
 TEST_F(OverlayApp, RemoveRefusesFoldersOutsideTheDataFolder) {

@@ -160,3 +160,86 @@ TEST(ControlsPage, DefaultsResetBindingsToo) {
     EXPECT_EQ(d.stored().input.keyboard.keys.at("touch"), "Space");
     EXPECT_EQ(d.stored().input.gamepad.bindings.at("touch"), "a");
 }
+
+namespace {
+
+constexpr auto kMain = &ol::App::mainFrame;
+
+SDL_Event padButton(int button) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    e.gbutton.button = Uint8(button);
+    e.gbutton.down = true;
+    return e;
+}
+
+}  // namespace
+
+// Through the whole main frame: during a capture the confirm inputs (Space, Return, keypad
+// Enter, the south button) are the binding, never a tab chosen or a focus moved; Escape and
+// the pad's back button cancel.
+TEST(ControlsCapture, TakesEveryConfirmInputAndCancelsOnEscapeOrPadBack) {
+    struct Case {
+        const char* what;
+        int page;                // 1 controller buttons, 2 keyboard
+        SDL_Event press;
+        const char* stored;      // nullptr: cancelled, the binding stays
+    };
+    const Case cases[] = {
+        {"space", 2, ovtest::keyEvent(SDLK_SPACE), "Space"},
+        {"return", 2, ovtest::keyEvent(SDLK_RETURN), "Return"},
+        {"keypad enter", 2, ovtest::keyEvent(SDLK_KP_ENTER), "Keypad Enter"},
+        {"escape", 2, ovtest::keyEvent(SDLK_ESCAPE), nullptr},
+        {"pad back on the keyboard page", 2, padButton(SDL_GAMEPAD_BUTTON_BACK), nullptr},
+        {"south", 1, padButton(SDL_GAMEPAD_BUTTON_SOUTH), "a"},
+        {"east", 1, padButton(SDL_GAMEPAD_BUTTON_EAST), "b"},
+        {"pad back", 1, padButton(SDL_GAMEPAD_BUTTON_BACK), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageDriver d;
+        ol::App& app = *d.app;
+        app.cfg->enhancements.photosensitivity_notice_shown = true;
+        app.mode = 1;
+        app.tab = 3;
+        app.controlsPage = c.page;
+        const bool keyPage = c.page == 2;
+        ov::BindingMap& map = keyPage ? app.cfg->input.keyboard.keys : app.cfg->input.gamepad.bindings;
+        map["touch"] = keyPage ? "T" : "y";
+        const std::string row = keyPage ? "c.key.touch" : "c.pad.touch";
+        d.frame(kMain, {}, row);
+        // The x action starts a controller capture without stepping the row.
+        d.frame(kMain, {keyPage ? Action::confirm : Action::x}, row);
+        ASSERT_EQ(app.capture, std::string(keyPage ? "key:" : "pad:") + "touch");
+        d.frame(kMain);
+        d.time += 0.2;  // armed
+        d.events = {c.press};
+        d.frame(kMain);
+        d.frame(kMain);
+        EXPECT_EQ(app.tab, 3);
+        EXPECT_TRUE(app.capture.empty());
+        const std::string want = c.stored ? c.stored : keyPage ? "T" : "y";
+        EXPECT_EQ(map.at("touch"), want);
+        if (c.stored) {
+            EXPECT_EQ(keyPage ? d.stored().input.keyboard.keys.at("touch") : d.stored().input.gamepad.bindings.at("touch"),
+                      want);
+        }
+    }
+}
+
+// Values edited by hand off their sliders' steps: showing the rows writes nothing, and the
+// disabled motion-sensitivity row stays quiet until it is touched, then errs once.
+TEST(ControlsPage, RowsShownOffTheirStepsWriteNothingAndStayQuiet) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.cfg->input.gamepad.deadzone_inner = 0.17f;
+    app.cfg->input.gamepad.motion_sensitivity = 1.1f;  // its row is disabled: tilt is off
+    for (int i = 0; i < 10; ++i) d.frame(kControls);
+    EXPECT_FALSE(d.configExists());
+    EXPECT_EQ(d.count("NGhit"), 0);
+    EXPECT_FLOAT_EQ(app.cfg->input.gamepad.deadzone_inner, 0.17f);
+    d.act(kControls, "c.tiltsens", {Action::right});
+    for (int i = 0; i < 5; ++i) d.frame(kControls, {}, "c.tiltsens");
+    EXPECT_EQ(d.count("NGhit"), 1);
+    EXPECT_FALSE(d.configExists());
+}

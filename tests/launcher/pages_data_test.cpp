@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <SDL3/SDL.h>
+
 #include "page_driver.h"
 #include "saves/save_store.h"
 #include "saves/save_words.h"
@@ -20,29 +22,12 @@
 
 using oui::Action;
 using pagetest::PageDriver;
+using pagetest::saveImage;
+using pagetest::writeSave;
 
 namespace {
 
 constexpr auto kData = &ol::App::pageData;
-
-std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = false) {
-    using namespace ov::save_words;
-    std::vector<uint8_t> b(kSize, 0);
-    setU32(b, kScore, uint32_t(last));
-    setU32(b, kHiscore, uint32_t(best));
-    setU32(b, kContinue, suspended ? 1u : 0u);
-    if (suspended) {
-        setU32(b, kCoreLevel, 7);
-        setF32(b, kCoreAxis + 1, 1.0f);  // a run the game can play on spins about y
-    }
-    return b;
-}
-
-void writeSave(const std::vector<uint8_t>& bytes) {
-    const std::string p = ov::SaveStore::path();
-    ov::makeDirs(ov::fromFsPath(ov::fsPath(p).parent_path()));
-    ovtest::writeBytes(p, bytes);
-}
 
 using ltest::registered;
 
@@ -100,6 +85,31 @@ TEST(SavesPage, BackUpRestoreAndTheListView) {
     EXPECT_GE(d.count("oa_SE_quit"), 1);
 }
 
+// Walking the buttons by keys: the last row brings the save-file line into view, and back
+// on the first row the page is at its top again, "high scores" whole above the buttons.
+TEST(SavesPage, ScrolledDownAndBackUpByKeys) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    app.dataPage = 1;
+    writeSave(saveImage(50, 900, true));
+    app.refreshSave();
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) d.frame(kData);
+    };
+    d.frame(kData, {}, "data.page");
+    for (int i = 0; i < 3; ++i) d.frame(kData, {Action::down});
+    settle();
+    EXPECT_EQ(oui::ui().focusId, "sv.clear");
+    oui::UI::Scroll* s = oui::ui().findScroll("saves");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->offset, float(s->content - s->view.h));  // down to the save-file line
+    EXPECT_GT(s->offset, 0.f);
+    for (int i = 0; i < 2; ++i) d.frame(kData, {Action::up});
+    settle();
+    EXPECT_EQ(oui::ui().focusId, "sv.expjson");
+    EXPECT_FLOAT_EQ(s->offset, 0);
+}
+
 TEST(SavesPage, ButtonsOpenTheirBoxesAndDialogs) {
     PageDriver d;
     ol::App& app = *d.app;
@@ -136,14 +146,60 @@ TEST(SaveFlowsInTheApp, PreviewOffersImportsThePreviewedBytesAndJsonGoesAtOnce) 
     EXPECT_EQ(app.infoText.rfind("This file cannot be read: ", 0), 0u);
 }
 
+// While the game runs it writes the save when it ends, so every edit of the save waits: the
+// page says why, its edit buttons refuse with the error cue, a dropped save and a box opened
+// before the start are refused too; exports and backups go on. Once the game has ended the
+// edits work again.
 TEST(SaveFlowsInTheApp, SaveEditsWaitWhileTheGameRuns) {
+    constexpr auto kMain = &ol::App::mainFrame;
+    pagetest::StandInGame game;
     PageDriver d;
-    const std::string file = d.data.path() + "friend.dat";
-    ovtest::writeBytes(file, saveImage(3, 4));
-    // The decision is the flow's own: a preview while the game runs shows the wait line.
-    const ol::SavePreview p = ol::previewSave(file, true);
-    EXPECT_EQ(p.kind, ol::PreviewKind::Blocked);
-    EXPECT_EQ(p.toast.text, ol::kSaveEditsWaitLine);
+    ol::App& app = *d.app;
+    app.cfg->enhancements.photosensitivity_notice_shown = true;
+    app.assetsComplete = true;
+    app.tab = 6;
+    app.dataPage = 1;
+    const std::vector<uint8_t> mine = saveImage(50, 900, true);
+    writeSave(mine);
+    ASSERT_FALSE(ov::SaveStore::backup().empty());
+    app.refreshSave();
+    // The second question of "clear scores", asked before the game started.
+    app.overlay = ol::App::Overlay::Clear2;
+    d.frame(kMain);
+    ASSERT_TRUE(app.play());
+    ASSERT_TRUE(app.game.running());
+
+    d.frame(kMain, {Action::confirm});  // "clear high scores"
+    EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);
+    for (const char* id : {"sv.import", "sv.restore", "sv.touchhle", "sv.iphone", "sv.clear", "sv.discard"}) {
+        SCOPED_TRACE(id);
+        const int errors = d.count("NGhit");
+        d.frame(kMain, {}, id);
+        d.frame(kMain, {Action::confirm}, id);
+        EXPECT_GT(d.count("NGhit"), errors);
+        EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+        EXPECT_FALSE(app.restoreMode);
+        EXPECT_FALSE(app.dialogs.outstanding());
+    }
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);  // the page says why
+    const std::string friends = d.data.path() + "friend.dat";
+    ovtest::writeBytes(friends, saveImage(3, 4));
+    app.saveImportPreview(friends);  // as a drop on the page
+    EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+    EXPECT_EQ(app.toastText, ol::kSaveEditsWaitLine);
+    d.frame(kMain, {}, "sv.backup");
+    d.frame(kMain, {Action::confirm}, "sv.backup");
+    EXPECT_EQ(app.toastText.rfind("backup made: ", 0), 0u) << app.toastText;
+    EXPECT_EQ(ovtest::readBytes(ov::SaveStore::path()), mine);
+
+    game.end(0);
+    for (int i = 0; i < 2000 && app.game.running(); ++i) SDL_Delay(1);
+    ASSERT_FALSE(app.game.running());
+    app.pollGame();
+    d.frame(kMain, {}, "sv.clear");
+    d.frame(kMain, {Action::confirm}, "sv.clear");
+    EXPECT_EQ(app.overlay, ol::App::Overlay::Clear1);
 }
 
 TEST(SaveFlowsInTheApp, ExportIntoAFolderNamesTheFileAndAsksBeforeReplacing) {
@@ -255,4 +311,52 @@ TEST(SavesPage, ResultsStayInTheFooterWhileTheGameRuns) {
     }
     EXPECT_TRUE(ov::fileExists(d.data.path() + "out.json"));
     EXPECT_EQ(app.backups.size(), 1u);
+}
+
+// A file dropped while the import box asks about another save replaces that question: a
+// newer save is asked about instead, a JSON export is imported at once and closes the box,
+// a file that is no save shows its note. The box's "import" never does nothing.
+TEST(SaveFlowsInTheApp, ADropWhileTheImportBoxIsOpenReplacesItsQuestion) {
+    constexpr auto kMain = &ol::App::mainFrame;
+    enum class Then { ImportsTheNewer, ImportedAtOnce, Note };
+    for (Then then : {Then::ImportsTheNewer, Then::ImportedAtOnce, Then::Note}) {
+        SCOPED_TRACE(int(then));
+        PageDriver d;
+        ol::App& app = *d.app;
+        app.cfg->enhancements.photosensitivity_notice_shown = true;
+        app.tab = 6;
+        app.dataPage = 1;
+        const std::string first = d.data.path() + "first.dat", second = d.data.path() + "second.dat";
+        const std::string json = d.data.path() + "export.json", junk = d.data.path() + "junk.dat";
+        writeSave(saveImage(3, 3000));
+        std::string error;
+        ASSERT_TRUE(ov::SaveStore::exportJson(json, &error)) << error;
+        writeSave(saveImage(1, 100));
+        ovtest::writeBytes(first, saveImage(2, 2000));
+        ovtest::writeBytes(second, saveImage(4, 4000));
+        ovtest::writeBytes(junk, std::vector<uint8_t>(10, 7));
+        app.refreshSave();
+
+        app.saveImportPreview(first);
+        d.frame(kMain);
+        ASSERT_EQ(app.overlay, ol::App::Overlay::ImpSave);
+        app.saveImportPreview(then == Then::ImportsTheNewer ? second : then == Then::ImportedAtOnce ? json : junk);
+        d.frame(kMain);
+        const ol::App::Overlay asked = then == Then::ImportsTheNewer ? ol::App::Overlay::ImpSave
+                                       : then == Then::Note          ? ol::App::Overlay::Info
+                                                                     : ol::App::Overlay::None;
+        EXPECT_EQ(app.overlay, asked);
+        if (then == Then::ImportsTheNewer) {
+            EXPECT_EQ(app.importSave.highScores[0], 4000);  // the box shows the newer save
+        }
+        d.frame(kMain, {Action::confirm});  // "import", "ok" or nothing open
+        d.frame(kMain);
+        EXPECT_EQ(app.overlay, ol::App::Overlay::None);
+        app.refreshSave();
+        const int expected = then == Then::ImportsTheNewer ? 4000 : then == Then::ImportedAtOnce ? 3000 : 100;
+        EXPECT_EQ(app.save.highScores[0], expected);
+        if (then != Then::Note) {
+            EXPECT_EQ(app.toastText, "save imported (the previous one was backed up)");
+        }
+    }
 }

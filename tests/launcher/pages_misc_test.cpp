@@ -50,18 +50,38 @@ TEST(ShortcutsPage, TargetAddRemoveAndTheDisabledRemoveButton) {
     EXPECT_FALSE(ov::Shortcuts::exists(ov::ShortcutPlace::Desktop));
 }
 
+// Right scrolls towards the end of the text and left back, each by its step; without input
+// the text stays where it is (the focused area, as tall as the page, never pulls it along).
 TEST(AboutPage, FocusAndScrollingWithRightAndLeft) {
     PageDriver d;
+    d.page = {52, 148, 856, 160};  // a page shorter than the text
     d.frame(kAbout);
     EXPECT_EQ(oui::ui().focusId, "about.text");
     oui::UI::Scroll* s = oui::ui().findScroll("about");
     ASSERT_NE(s, nullptr);
-    const int content = s->content;
-    EXPECT_GT(content, 100);
-    // Right moves towards the end when the text is longer than the page, never past it.
-    for (int i = 0; i < 20; ++i) d.frame(kAbout, {Action::right});
-    EXPECT_GE(s->target, 0.f);
-    EXPECT_LE(s->target, float(std::max(content - pagetest::kPage.h, 0)));
+    const float end = float(s->content - d.page.h);
+    ASSERT_GT(end, 120.f) << "the text fits the page: nothing to scroll";
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) d.frame(kAbout);
+    };
+    settle();
+    EXPECT_FLOAT_EQ(s->offset, 0);
+    d.frame(kAbout, {Action::right});
+    settle();
+    EXPECT_FLOAT_EQ(s->offset, 120);
+    for (int i = 0; i < 40; ++i) d.frame(kAbout, {Action::right});
+    settle();
+    EXPECT_FLOAT_EQ(s->offset, end);  // never past the end
+    d.frame(kAbout, {Action::left});
+    settle();
+    EXPECT_FLOAT_EQ(s->offset, end - 120);
+    d.frame(kAbout, {Action::left, Action::right});  // both cancel out
+    settle();
+    EXPECT_FLOAT_EQ(s->offset, end - 120);
+    for (int i = 0; i < 40; ++i) d.frame(kAbout, {Action::left});
+    settle();
+    EXPECT_FLOAT_EQ(s->offset, 0);
+    EXPECT_EQ(oui::ui().focusId, "about.text");
 }
 
 TEST(SupportInfo, HidesTheHomeFolderAndNamesTheSettingsThatDiffer) {

@@ -173,6 +173,26 @@ TEST(CaptureCountdown, ReadsFiveDownToZeroAtTheTimeOut) {
     ol::startCapture(st, CaptureKind::Pad, "tilt_left", cfg.gamepad.bindings, 0);
     EXPECT_EQ(ol::captureTexts(st, 0).prompt, "press a controller button for");
     EXPECT_EQ(ol::captureTexts(st, 0).action, "tilt_left");
+    // With a controller in use the line names its back button too, in the pad's own words.
+    EXPECT_EQ(ol::captureTexts(st, 0, ol::Family::Xbox).countdown, "5 s   \xC2\xB7   esc / view cancels");
+    EXPECT_EQ(ol::captureTexts(st, 0, ol::Family::PlayStation).countdown, "5 s   \xC2\xB7   esc / create cancels");
+    EXPECT_EQ(ol::captureTexts(st, 0, ol::Family::Nintendo).countdown, "5 s   \xC2\xB7   esc / minus cancels");
+}
+
+// The pad's back button cancels either kind at any time, as Escape does, even when other
+// buttons come in the same frame; the binding the capture began with stays.
+TEST(CaptureController, PadBackCancelsBeforeAndAfterArming) {
+    for (CaptureKind kind : {CaptureKind::Pad, CaptureKind::Key})
+        for (double at : {0.05, 0.5}) {
+            ov::InputCfg cfg;
+            CaptureState st;
+            const ov::BindingMap& before = kind == CaptureKind::Pad ? cfg.gamepad.bindings : cfg.keyboard.keys;
+            ol::startCapture(st, kind, "touch", before, 0);
+            auto r = ol::stepCapture(st, buttons({SDL_GAMEPAD_BUTTON_SOUTH, SDL_GAMEPAD_BUTTON_BACK}), at, cfg);
+            EXPECT_EQ(r.outcome, CaptureOutcome::Cancelled);
+            EXPECT_EQ(cfg.gamepad.bindings["touch"], "a");
+            EXPECT_EQ(cfg.keyboard.keys["touch"], "Space");
+        }
 }
 
 // Key names come from a fixed table here, so the script does not depend on

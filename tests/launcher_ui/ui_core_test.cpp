@@ -214,3 +214,43 @@ TEST(Scroll, WheelKeepVisibleAndReset) {
     EXPECT_FLOAT_EQ(s->target, 0);
     (void)w;
 }
+
+// Content above the first item (a heading) and below the last (a note) comes into view with
+// them: walking down and back up by keys ends at the very top, not a heading cut in half.
+// An item as tall as the view is left where the page put it: nothing moves without input.
+TEST(Scroll, FirstAndLastItemsBringTheRegionsEndsAndTallItemsStayPut) {
+    uitest::FrameDriver d;
+    auto page = [&] {
+        oui::UI& u = oui::ui();
+        const int off = u.beginScroll("page", {0, 100, 400, 200});
+        // A 60 high heading, five buttons 46 apart from 60, a 40 high note under them.
+        for (int i = 0; i < 5; ++i) u.button("r" + std::to_string(i), {0, 100 + 60 + i * 46 - off, 400, 40}, "", "");
+        u.endScroll(60 + 5 * 46 + 40);
+    };
+    d.frame(page);
+    oui::UI::Scroll* s = oui::ui().findScroll("page");
+    ASSERT_NE(s, nullptr);
+    const float end = float(60 + 5 * 46 + 40 - 200);
+    for (int i = 0; i < 4; ++i) d.frame(page, {Action::down});
+    for (int i = 0; i < 30; ++i) d.frame(page);
+    EXPECT_EQ(oui::ui().focusId, "r4");
+    EXPECT_FLOAT_EQ(s->offset, end);  // the note under the last row shows
+    for (int i = 0; i < 4; ++i) d.frame(page, {Action::up});
+    for (int i = 0; i < 30; ++i) d.frame(page);
+    EXPECT_EQ(oui::ui().focusId, "r0");
+    EXPECT_FLOAT_EQ(s->offset, 0);  // the heading shows whole
+    // A middle row is only kept inside the margins.
+    oui::ui().focus("r1");
+    for (int i = 0; i < 30; ++i) d.frame(page);
+    EXPECT_FLOAT_EQ(s->offset, 0);
+
+    auto text = [&] {
+        oui::UI& u = oui::ui();
+        u.beginScroll("text", {0, 100, 400, 200});
+        u.area("t", {0, 100, 400, 200}, "", false);
+        u.endScroll(900);
+    };
+    oui::ui().focus("t");
+    for (int i = 0; i < 30; ++i) d.frame(text);
+    EXPECT_FLOAT_EQ(oui::ui().findScroll("text")->offset, 0);
+}

@@ -119,6 +119,53 @@ TEST(Slider, KeysPercentPointerAndDisabled) {
     EXPECT_FLOAT_EQ(z, 3);
 }
 
+// A value off its step (a hand-edited config.json) is shown as it is: drawing it neither
+// snaps it nor reports a change, so the caller writes nothing; the first key snaps it. A
+// disabled slider answers each key or press with one error sound, never one per frame.
+TEST(Slider, AValueShownIsKeptAndADisabledOneErrsOncePerAction) {
+    uitest::FrameDriver d;
+    float value = 0.33f;
+    bool disabled = false;
+    int changes = 0;
+    auto page = [&] {
+        oui::UI& u = oui::ui();
+        u.disabled = disabled;
+        changes += u.slider("v", {100, 100, 700, 34}, "volume", value, 0, 1, 0.1f, "");
+        u.disabled = false;
+    };
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "disabled" : "enabled");
+        disabled = off;
+        d.sounds.clear();
+        for (int i = 0; i < 5; ++i) d.frame(page);
+        EXPECT_FLOAT_EQ(value, 0.33f);
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(d.sounds.empty());
+    }
+    d.frame(page, {Action::right});  // disabled: refused once
+    EXPECT_FLOAT_EQ(value, 0.33f);
+    EXPECT_EQ(d.soundCount(kError), 1);
+    // A press on the disabled gauge errs once; dragging on along it stays quiet.
+    const float g = 100 + 700 - 320;
+    d.pointerMove(g + 20, 117);
+    d.pointerPress(g + 20, 117);
+    d.frame(page);
+    for (int x = 40; x <= 200; x += 40) {
+        d.pointerMove(g + float(x), 117);
+        d.frame(page);
+    }
+    d.pointerRelease(g + 200, 117);
+    d.frame(page);
+    EXPECT_FLOAT_EQ(value, 0.33f);
+    EXPECT_EQ(d.soundCount(kError), 2);
+    EXPECT_EQ(changes, 0);
+    // Enabled again, a key moves from the snapped value.
+    disabled = false;
+    d.frame(page, {Action::right});
+    EXPECT_NEAR(value, 0.4f, 1e-6);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(List, ArrowsAtTheEdgesGoToNavigationAndWheelScrolls) {
     uitest::FrameDriver d;
     std::vector<std::string> rows;
