@@ -31,14 +31,13 @@ bool exists(const std::string& file) { return ov::fileExists(file); }
 
 std::string keepUnread(const std::string& file) {
     const std::filesystem::path from = ov::fsPath(file);
-    const std::filesystem::path dir = from.parent_path();
     for (int n = 1; n <= 999; ++n) {
-        const std::filesystem::path to = dir / ov::fsPath("orvanta102-unread-" + std::to_string(n) + ".dat");
+        const std::string kept = ov::siblingPath(file, "orvanta102-unread-" + std::to_string(n) + ".dat");
+        const std::filesystem::path to = ov::fsPath(kept);
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
         std::filesystem::rename(from, to, ec);
         if (ec) break;
-        const std::string kept = ov::fromFsPath(to);
         NSLog("save: %s could not be read; it was kept as %s before the new save was written", file.c_str(),
               kept.c_str());
         return kept;

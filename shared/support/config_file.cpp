@@ -31,12 +31,12 @@ std::string keepCopyOf(const std::string& file) {
     const std::filesystem::path from = fsPath(file);
     const std::string stem = fromFsPath(from.stem()), ext = fromFsPath(from.extension());
     for (int n = 1; n <= 99; ++n) {
-        const std::filesystem::path to = from.parent_path() / fsPath(stem + "-kept-" + std::to_string(n) + ext);
+        const std::string kept = siblingPath(file, stem + "-kept-" + std::to_string(n) + ext);
+        const std::filesystem::path to = fsPath(kept);
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
         // Never over an existing file: an earlier copy is as much the user's.
-        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec) && !ec)
-            return fromFsPath(to);
+        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec) && !ec) return kept;
         return {};
     }
     return {};

@@ -86,4 +86,9 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxByte
     return ok;
 }
 
+std::string siblingPath(const std::string& file, const std::string& name) {
+    const size_t slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
+}
+
 }  // namespace ov

@@ -54,4 +54,9 @@ std::filesystem::path fsPath(const std::string& utf8);
 // UTF-8 text of a std::filesystem::path (the inverse of fsPath).
 std::string fromFsPath(const std::filesystem::path& p);
 
+// The path of `name` in the folder of `file`, spelt as `file` spells its folder (a
+// path joined by std::filesystem would take the system's separator on Windows, so
+// one line would name one folder in two spellings).
+std::string siblingPath(const std::string& file, const std::string& name);
+
 }  // namespace ov
