@@ -98,7 +98,7 @@ TEST(HostStartup, AnImportNeverLosesTheUsersConfig) {
         ovtest::writeText(r.vh.configPath(), text);
         EXPECT_EQ(r.go({"--import", apptest::standinIpa(), "--preview", "1"}), 0);
         EXPECT_TRUE(ov::assetsComplete(r.vh.assetsDir()));
-        const std::string kept = ov::fromFsPath(ov::fsPath(r.vh.configPath()).parent_path() / "config-kept-1.json");
+        const std::string kept = ov::siblingPath(r.vh.configPath(), "config-kept-1.json");
         if (text == typo) {
             EXPECT_EQ(ovtest::readText(r.vh.configPath()), typo);
             EXPECT_FALSE(ov::fileExists(kept));
