@@ -1,6 +1,6 @@
 #pragma once
 // The game's own rotating core, drawn by the game's code into an offscreen multisampled
-// target and added to the launcher's frame in a given viewport.
+// target and added to the launcher's frame in a given viewport (the part of it the window shows).
 #include <cstdint>
 
 class CCore;
@@ -42,8 +42,8 @@ private:
     // The core moved (or the target changed) since the target was last drawn.
     bool stale_ = true;
     int coreDraws_ = 0;
-    // The part of the viewport the target holds, in the viewport's own pixels.
-    int shown_[4] = {};  // viewport width and height, and the target's offset in it
+    // What the target holds: the viewport's width and height and the target's offset in it.
+    int shown_[4] = {};
     CCore* core_ = nullptr;
     int width_ = 0, height_ = 0, samples_ = 0;
     uint32_t msFbo_ = 0, msColour_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveTex_ = 0;
