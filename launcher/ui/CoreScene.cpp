@@ -1,5 +1,7 @@
 // The game's core in the launcher's background: the game object kept spinning at 30 ticks
 // a second, rendered with fixed-function GL into a multisampled target, resolved and added.
+// The target covers only the shown part of the viewport and is redrawn only when the core
+// has moved, so a frame between two ticks costs one quad.
 #include "ui/CoreScene.h"
 
 #include <algorithm>
@@ -77,6 +79,7 @@ bool CoreScene::init() {
     core_->setRot(0, kBaseSpeed, 1);
     core_->setRot(1, kBaseSpeed, 1);
     started_ = true;
+    stale_ = true;
     return true;
 }
 
@@ -92,6 +95,7 @@ void CoreScene::deleteTargets() {
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
     msFbo_ = msColour_ = msDepth_ = resolveFbo_ = resolveTex_ = 0;
     width_ = height_ = 0;
+    stale_ = true;
 }
 
 void CoreScene::shutdown() {
@@ -106,6 +110,7 @@ float CoreScene::spinSpeed() const { return core_ ? core_->spinSpeed(0) : 0.0f; 
 void CoreScene::tick() {
     if (!started_) return;
     core_->calc();
+    stale_ = true;
     if (core_->spinSpeed(0) <= kBaseSpeed) {
         core_->setRot(0, kBaseSpeed, 1);
         core_->setRot(1, kBaseSpeed, 1);
@@ -119,6 +124,7 @@ void CoreScene::kick(float amount) {
     const float speed = std::min(core_->spinSpeed(0) + amount, 12.0f);
     core_->setRot(0, speed, 0.97f);
     core_->setRot(1, speed, 0.97f);
+    stale_ = true;
 }
 
 bool CoreScene::makeTargets(int w, int h) {
@@ -158,37 +164,9 @@ bool CoreScene::makeTargets(int w, int h) {
     return true;
 }
 
-void CoreScene::render(int x, int y, int w, int h, float visibility) {
-    if (!started_ || w <= 0 || h <= 0 || visibility <= 0) return;
-    GLint savedFb = 0, savedTex = 0;
-    glGetIntegerv(kFbBinding, &savedFb);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTex);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    auto restore = [&] {
-        FN(2, BindFn)(kFramebuffer, GLuint(savedFb));
-        glMatrixMode(GL_TEXTURE);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glBindTexture(GL_TEXTURE_2D, GLuint(savedTex));
-        glPopClientAttrib();
-        glPopAttrib();
-    };
-    if ((w != width_ || h != height_) && !makeTargets(w, h)) {
-        restore();
-        return;
-    }
+void CoreScene::drawCore(int w, int h, int sx, int sy, int tw, int th) {
     FN(2, BindFn)(kFramebuffer, msFbo_);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, tw, th);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
     glClearDepth(1);
@@ -235,9 +213,12 @@ void CoreScene::render(int x, int y, int w, int h, float visibility) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
     const double aspect = double(w) / double(h);
     const double hw = aspect >= 1 ? 0.15 * aspect : 0.15, hh = aspect >= 1 ? 0.15 : 0.15 / aspect;
+    // The slice of the whole viewport's frustum that the target's pixels cover.
+    const double left = -hw + 2 * hw * sx / w, right = -hw + 2 * hw * (sx + tw) / w;
+    const double bottom = -hh + 2 * hh * sy / h, top = -hh + 2 * hh * (sy + th) / h;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glFrustum(-hw, hw, -hh, hh, 1, 100);
+    glFrustum(left, right, bottom, top, 1, 100);
     float view[16];
     const float eye[3] = {0, 0, 10}, up[3] = {0, 1, 0}, target[3] = {0, 0, 0};
     MTXLookAt(view, eye, up, target);
@@ -248,10 +229,60 @@ void CoreScene::render(int x, int y, int w, int h, float visibility) {
 
     FN(2, BindFn)(kReadFb, msFbo_);
     FN(2, BindFn)(kDrawFb, resolveFbo_);
-    FN(9, BlitFn)(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    FN(9, BlitFn)(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void CoreScene::render(int x, int y, int w, int h, float visibility) {
+    if (!started_ || w <= 0 || h <= 0 || visibility <= 0) return;
+    // The background's core reaches past the window's corner: only the part of the viewport
+    // inside the drawable (the current viewport) is drawn and added.
+    GLint drawable[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, drawable);
+    const int x0 = std::max(x, int(drawable[0])), y0 = std::max(y, int(drawable[1]));
+    const int x1 = std::min(x + w, int(drawable[0] + drawable[2])), y1 = std::min(y + h, int(drawable[1] + drawable[3]));
+    if (x1 <= x0 || y1 <= y0) return;
+    const int tw = x1 - x0, th = y1 - y0;
+    GLint savedFb = 0, savedTex = 0;
+    glGetIntegerv(kFbBinding, &savedFb);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTex);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    auto restore = [&] {
+        FN(2, BindFn)(kFramebuffer, GLuint(savedFb));
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glBindTexture(GL_TEXTURE_2D, GLuint(savedTex));
+        glPopClientAttrib();
+        glPopAttrib();
+    };
+    if ((tw != width_ || th != height_) && !makeTargets(tw, th)) {
+        restore();
+        return;
+    }
+    const int part[4] = {w, h, x0 - x, y0 - y};
+    if (!std::equal(part, part + 4, shown_)) {
+        std::copy(part, part + 4, shown_);
+        stale_ = true;
+    }
+    // The core only moves on a tick: between ticks the resolved picture is added again as it is.
+    if (stale_) {
+        drawCore(w, h, part[2], part[3], tw, th);
+        stale_ = false;
+        ++coreDraws_;
+    }
 
     FN(2, BindFn)(kFramebuffer, GLuint(savedFb));
-    glViewport(x, y, w, h);
+    glViewport(x0, y0, tw, th);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);

@@ -1,6 +1,6 @@
 #pragma once
 // The game's own rotating core, drawn by the game's code into an offscreen multisampled
-// target and added to the launcher's frame in a given viewport.
+// target and added to the launcher's frame in a given viewport (the part of it the window shows).
 #include <cstdint>
 
 class CCore;
@@ -28,12 +28,22 @@ public:
     float spinSpeed() const;
     int targetWidth() const { return width_; }
     int targetHeight() const { return height_; }
+    // How many times the core was drawn into the target (a core that has not moved is not redrawn).
+    int coreDraws() const { return coreDraws_; }
 
 private:
     void deleteTargets();
     bool makeTargets(int w, int h);
+    // Draws the core into the target and resolves it: the target holds the tw x th pixels at
+    // (sx, sy) of a w x h viewport.
+    void drawCore(int w, int h, int sx, int sy, int tw, int th);
 
     bool started_ = false;
+    // The core moved (or the target changed) since the target was last drawn.
+    bool stale_ = true;
+    int coreDraws_ = 0;
+    // What the target holds: the viewport's width and height and the target's offset in it.
+    int shown_[4] = {};
     CCore* core_ = nullptr;
     int width_ = 0, height_ = 0, samples_ = 0;
     uint32_t msFbo_ = 0, msColour_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveTex_ = 0;

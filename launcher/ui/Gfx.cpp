@@ -29,6 +29,15 @@ Vertex vert(float x, float y, Color c, Blend b, float u = 0, float v = 0) {
 
 int roundi(float v) { return static_cast<int>(std::lround(v)); }
 
+// The current context's renderer and version strings ("" where GL gives none).
+std::string glString(unsigned which) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(which) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+constexpr unsigned kGlRenderer = 0x1F01, kGlVersion = 0x1F02;
+
 }  // namespace
 
 Gfx& gfx() {
@@ -67,6 +76,17 @@ bool Gfx::init(const std::string& title, int width, int height, bool fullscreenA
                 SDL_Log("oui: cannot create an OpenGL window: %s", SDL_GetError());
                 return false;
             }
+            continue;
+        }
+        // A CPU rasteriser pays for every sample of every pixel, the resolve of the whole window
+        // included: there the window is made again without multisampling, which would
+        // otherwise cost more than all the launcher's drawing.
+        if (attempt == 0 && gfxmath::softwareRenderer(glString(kGlRenderer))) {
+            SDL_Log("oui: software OpenGL (%s): no multisampling", glString(kGlRenderer).c_str());
+            SDL_GL_DestroyContext(context);
+            context = nullptr;
+            SDL_DestroyWindow(window);
+            window = nullptr;
         }
     }
     SDL_GL_MakeCurrent(window, context);
@@ -75,15 +95,9 @@ bool Gfx::init(const std::string& title, int width, int height, bool fullscreenA
     SDL_SetWindowMinimumSize(window, 480, 320);
     if (!backend_) backend_ = glBackend();
 
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    glInfo.clear();
-    if (getString) {
-        const unsigned char* renderer = getString(0x1F01);  // GL_RENDERER
-        const unsigned char* version = getString(0x1F02);   // GL_VERSION
-        if (renderer) glInfo += reinterpret_cast<const char*>(renderer);
-        if (version) glInfo += std::string(" / GL ") + reinterpret_cast<const char*>(version);
-    }
+    glInfo = glString(kGlRenderer);
+    const std::string version = glString(kGlVersion);
+    if (!version.empty()) glInfo += " / GL " + version;
     SDL_Log("oui: %s", glInfo.c_str());
     if (fullscreenAtStart) toggleFullscreen();
     return true;

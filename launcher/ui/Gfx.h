@@ -95,6 +95,8 @@ Image halve(const Image& src);
 std::vector<Image> mipChain(const Image& base);
 // Bilinear resample of bottom-up RGBA rows into a top-down image with opaque alpha.
 Image resample(const std::vector<uint8_t>& bottomUp, int w, int h, int outW, int outH);
+// An OpenGL renderer string naming a driver that rasterises on the CPU.
+bool softwareRenderer(const std::string& renderer);
 }  // namespace gfxmath
 
 class Gfx {

@@ -1,5 +1,6 @@
 // Colour and picture values of the renderer and its pure arithmetic (mapping, clips, mipmaps, resampling).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "ios/image.h"
@@ -79,6 +80,15 @@ Image Image::rotatedCCW() const {
 }
 
 namespace gfxmath {
+
+bool softwareRenderer(const std::string& renderer) {
+    std::string name = renderer;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : {"llvmpipe", "softpipe", "lavapipe", "software rasterizer", "gdi generic", "swiftshader",
+                              "basic render driver"})
+        if (name.find(known) != std::string::npos) return true;
+    return false;
+}
 
 Mapping canvasMapping(int pixelW, int pixelH) {
     Mapping m;

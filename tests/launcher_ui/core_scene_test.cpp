@@ -6,6 +6,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "ios/data_window.h"
@@ -91,6 +92,57 @@ TEST_F(CoreSceneWindow, HalfVisibilityIsHalfAsBrightAndTheCanvasAlphaStays) {
     EXPECT_NEAR(double(b) / double(a), 0.5, 0.03);
     // Colour is added; the canvas's alpha inside the viewport is what it is outside.
     EXPECT_EQ(alphaAt(full, 160, 639 - 120), alphaAt(full, 700, 100));
+}
+
+TEST_F(CoreSceneWindow, AViewportPastTheWindowsEdgeDrawsOnlyTheShownPartAndTheSamePixels) {
+    scene::CoreScene s;
+    ASSERT_TRUE(s.init());
+    const oui::Image whole = drawn(s, 1);
+    // The same core with its viewport half past the window's left edge: the target holds
+    // the shown half only, and the shown pixels are those of the right half above.
+    oui::gfx().begin();
+    s.render(-160, 0, 320, 240, 1);
+    oui::Image cut;
+    ASSERT_TRUE(oui::gfx().readCanvas(cut, 960, 640));
+    oui::gfx().present();
+    EXPECT_EQ(s.targetWidth(), 160);
+    EXPECT_EQ(s.targetHeight(), 240);
+    long lit = 0, off = 0;
+    for (int y = 640 - 240; y < 640; ++y)
+        for (int x = 0; x < 160; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int a = whole.pixels[(size_t(y) * 960 + x + 160) * 4 + c];
+                const int b = cut.pixels[(size_t(y) * 960 + x) * 4 + c];
+                lit += a > 0;
+                off += std::abs(a - b) > 8;
+            }
+    ASSERT_GT(lit, 1000) << "the right half shows no core";
+    EXPECT_LT(off, lit / 100) << "the shown part differs from the whole viewport's";
+    // Wholly outside the window: nothing drawn, the targets kept.
+    oui::gfx().begin();
+    s.render(-400, 0, 320, 240, 1);
+    oui::gfx().present();
+    EXPECT_EQ(s.targetWidth(), 160);
+}
+
+TEST_F(CoreSceneWindow, TheCoreIsDrawnAgainOnlyAfterItMoved) {
+    scene::CoreScene s;
+    ASSERT_TRUE(s.init());
+    const long first = light(drawn(s, 1));
+    EXPECT_EQ(s.coreDraws(), 1);
+    // Between ticks the resolved picture is added again, as bright as before.
+    EXPECT_EQ(light(drawn(s, 1)), first);
+    EXPECT_EQ(s.coreDraws(), 1);
+    s.tick();
+    drawn(s, 1);
+    EXPECT_EQ(s.coreDraws(), 2);
+    s.kick(3);
+    drawn(s, 1);
+    EXPECT_EQ(s.coreDraws(), 3);
+    drawn(s, 1, 200, 150);  // new targets are drawn at once
+    EXPECT_EQ(s.coreDraws(), 4);
+    EXPECT_GT(light(drawn(s, 1, 200, 150)), 0);
+    EXPECT_EQ(s.coreDraws(), 4);
 }
 
 TEST_F(CoreSceneWindow, KicksStopAtTwelveAndTheSpinSettlesBack) {

@@ -228,3 +228,23 @@ TEST(ReadBack, BilinearResampleFlipsRows) {
     EXPECT_EQ(out.pixels[0], 7);
     EXPECT_NE(oui::gfx().canvasSnapshot().id, 0u);
 }
+
+TEST(Window, SoftwareRenderersAreKnownByName) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 Software Rasterizer", true},
+        {"GDI Generic", true},
+        {"Google SwiftShader", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"zink Vulkan 1.3(Lavapipe (LLVM 15.0.7, 256 bits))", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gm::softwareRenderer(c.renderer), c.software) << c.renderer;
+}

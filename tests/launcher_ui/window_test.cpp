@@ -168,6 +168,17 @@ TEST_F(RealWindow, SnapshotIsTheLastPresentedCanvas) {
     oui::gfx().destroy(a);
 }
 
+TEST_F(RealWindow, ASoftwareRendererGetsAWindowWithoutMultisampling) {
+    if (!oui::gfxmath::softwareRenderer(oui::gfx().glInfo)) GTEST_SKIP() << "hardware OpenGL: " << oui::gfx().glInfo;
+    int buffers = -1;
+    ASSERT_TRUE(SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers)) << SDL_GetError();
+    EXPECT_EQ(buffers, 0);
+    // The window still draws.
+    loadTheme("", true);
+    const oui::Image img = frame([] { oui::gfx().fillF(10, 10, 20, 20, {0, 255, 0, 255}); });
+    EXPECT_EQ(at(img, 20, 20).g, 255);
+}
+
 TEST_F(RealWindow, LetterboxKeepsTheCanvasCentred) {
     SDL_SetWindowSize(oui::gfx().window, 1280, 640);
     SDL_SyncWindow(oui::gfx().window);
