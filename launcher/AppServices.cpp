@@ -106,6 +106,7 @@ void App::reloadThemeSoon() {
     const std::string folder = themeFolder();
     themeJob.start([folder] { return oui::Theme::readPictures(folder); });
     themeStep = ThemeStep::Reading;
+    oui::gfx().keepCanvasFrames();  // the canvas the fade starts from, kept while the pictures come
 }
 
 void App::advanceThemeReload() {

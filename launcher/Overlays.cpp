@@ -74,6 +74,7 @@ void App::overlays() {
             break;
         }
         case Overlay::Remove: {
+            oui::gfx().keepCanvasFrames();  // "remove" fades from the picture shown with this box
             const int a = ui.messageBox("remove", "remove imported files?",
                                         "This deletes the game's pictures and sounds that were copied into the "
                                         "launcher's data folder. Your own copy and your saves are not touched. You "

@@ -148,7 +148,12 @@ void Gfx::begin2DState() {
 
 void Gfx::present() {
     if (!window) return;
-    keepCanvas();
+    if (keepWanted_) {
+        keepCanvas();
+    } else {
+        destroy(lastCanvas_);  // a copy of an older frame must never pass for this one
+        presented_ = true;
+    }
     SDL_GL_SwapWindow(window);
 }
 
@@ -356,9 +361,10 @@ void Gfx::keepCanvas() {
 
 Tex Gfx::canvasSnapshot() {
     if (lastCanvas_.id != 0) {
-        // Handed over whole; the next present keeps its canvas in a new texture.
+        // Handed over whole; keeping stops until it is asked for again.
         const Tex t = lastCanvas_;
         lastCanvas_ = {};
+        keepWanted_ = false;
         return t;
     }
     // Once a frame has been shown the back buffer holds nothing defined: no snapshot

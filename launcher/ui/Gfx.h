@@ -145,9 +145,14 @@ public:
 
     // Read-back.
     bool readCanvas(Image& out, int outW, int outH);
-    // The canvas of the last presented frame as a texture the caller owns (once per presented
-    // frame; id 0 afterwards). The back buffer is undefined after a swap, so present() keeps a
-    // copy of each finished canvas; only before the first present is the back buffer read.
+    // Asks present() to keep a copy of each finished canvas until canvasSnapshot() takes one.
+    // The back buffer is undefined after a swap, so a snapshot needs a copy made before it;
+    // copying every frame would cost a full-screen pass for nothing most of the time, so the
+    // caller asks a frame ahead (a theme read on a worker, a box that may remove the theme).
+    void keepCanvasFrames() { keepWanted_ = true; }
+    // The canvas of the last presented frame as a texture the caller owns, when a copy was
+    // kept (once per presented frame; id 0 afterwards, and when no copy was asked for). Only
+    // before the first present is the back buffer read.
     Tex canvasSnapshot();
 
     // Seams: a backend other than OpenGL, and a fixed drawable size while no window exists.
@@ -167,7 +172,7 @@ private:
     int headlessW_ = 960, headlessH_ = 640;
     bool vsync_ = false;
     Tex lastCanvas_;
-    bool presented_ = false, keepFailed_ = false;
+    bool presented_ = false, keepFailed_ = false, keepWanted_ = false;
 };
 
 Gfx& gfx();

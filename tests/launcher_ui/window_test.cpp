@@ -134,6 +134,7 @@ TEST_F(RealWindow, SnapshotIsTheLastPresentedCanvas) {
     };
     for (const bool midFrame : {false, true}) {
         SCOPED_TRACE(midFrame ? "taken while the next frame draws" : "taken after the swap");
+        oui::gfx().keepCanvasFrames();
         frame(presented);
         if (midFrame) {
             oui::gfx().begin();
@@ -160,12 +161,15 @@ TEST_F(RealWindow, SnapshotIsTheLastPresentedCanvas) {
         }
     }
     // The snapshot is the caller's: a second one before the next frame is shown gets nothing,
-    // never the undefined back buffer.
+    // never the undefined back buffer; nor does one that was not asked for before the frame.
+    oui::gfx().keepCanvasFrames();
     frame(presented);
     oui::Tex a = oui::gfx().canvasSnapshot();
     EXPECT_NE(a.id, 0u);
     EXPECT_EQ(oui::gfx().canvasSnapshot().id, 0u);
     oui::gfx().destroy(a);
+    frame(presented);
+    EXPECT_EQ(oui::gfx().canvasSnapshot().id, 0u);
 }
 
 TEST_F(RealWindow, ASoftwareRendererGetsAWindowWithoutMultisampling) {
