@@ -401,7 +401,7 @@ std::vector<std::string> childEnvironment(const std::string& dataHome) {
 // landscape, render scale 2, multisampling 4). Counters: each program's median,
 // the game's time over the bare program's, and the ratio.
 void BM_Programs_ExecToFirstFrame(benchmark::State& state) {
-    const std::string game = ovtest::buildDir() + "game/orvanta";
+    const std::string game = ovtest::programDir() + "orvanta";
     const std::string bare = ovtest::buildDir() + "bench/ov_bare_gl";
     if (!ov::fileExists(game) || !ov::fileExists(bare)) return state.SkipWithError("orvanta or ov_bare_gl not built");
     ovtest::TempDir tmp;
