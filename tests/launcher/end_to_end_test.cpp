@@ -219,6 +219,30 @@ oui::Image look(const Road& road, const XWindow& w, const std::string& what) {
     return img;
 }
 
+// F12 in the game: the screenshot in the data folder shows the landscape picture as the
+// player sees it, wider than tall (not the phone's upright frame), and is kept for a person.
+void screenshotAsShown(const Road& road, const XWindow& game) {
+    const fs::path folder = road.data / "screenshots";
+    game.key("key", "F12");
+    fs::path shot;
+    const bool saved = waitFor([&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() == ".png" && fs::file_size(e.path(), ec) > 24) shot = e.path();
+        return !shot.empty();
+    }, 5);
+    ASSERT_TRUE(saved) << "F12 saved no screenshot in " << folder;
+    SDL_Delay(300);  // written whole: the file is replaced in one step, but be sure of its size
+    const std::vector<uint8_t> png = ovtest::readBytes(shot.string());
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](size_t at) { return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3]; };
+    const uint32_t w = be32(16), h = be32(20);  // the IHDR chunk's width and height
+    EXPECT_GT(w, h) << "the screenshot is " << w << " x " << h << ", turned against the landscape game";
+    std::error_code ec;
+    fs::copy_file(shot, uipictures::picturesDir() + "end-to-end-" + road.name + "-6b-f12-screenshot.png",
+                  fs::copy_options::overwrite_existing, ec);
+}
+
 // Bright, nearly white pixels: the launcher's text.
 bool white(int r, int g, int b) { return std::min({r, g, b}) > 150; }
 
@@ -334,6 +358,7 @@ void walkTheRoad(const Road& road) {
         SDL_Delay(1500);
         game.click(480, 522, 2000);  // START, at the bottom of the landscape title
         look(road, game, "6-game-playing");
+        screenshotAsShown(road, game);
         road.close("orvanta", shell("xdotool getwindowpid " + game.id + " 2>/dev/null"));
         ASSERT_TRUE(gameExits(1)) << log();
         EXPECT_TRUE(fs::exists(save)) << "the game wrote no save";
