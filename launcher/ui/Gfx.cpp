@@ -148,7 +148,9 @@ void Gfx::begin2DState() {
 
 void Gfx::present() {
     if (!window) return;
-    if (keepWanted_) {
+    // The first frame keeps one copy too: a software driver builds its copy path on first
+    // use, which belongs in the start-up's slow first frame, not in the frame of a fade.
+    if (keepWanted_ || !presented_) {
         keepCanvas();
     } else {
         destroy(lastCanvas_);  // a copy of an older frame must never pass for this one
