@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,26 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 void writeText(const std::string& path, const std::string& text) {
     writeBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return done();
+}
+
+std::string logLinesOf(const std::string& logsFolder, const std::string& writer) {
+    std::string all;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(u8path(logsFolder), ec))
+        if (e.path().filename().string().rfind(writer + "-", 0) == 0) {
+            const std::u8string name = e.path().u8string();
+            all += readText(std::string(name.begin(), name.end()));
+        }
+    return all;
 }
 
 }  // namespace ovtest

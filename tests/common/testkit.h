@@ -2,6 +2,7 @@
 // Small helpers shared by every test program: unique temporary folders, fixture
 // paths and whole-file reads and writes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::string programDir();
 // copies it elsewhere; a data folder or portable.txt left there by a run is not
 // part of it. Fails the current test when the copy fails.
 void copyProgramFolder(const std::string& destination);
+
+// Asks `done` every 200 ms until it holds or `seconds` have passed; its last answer.
+bool waitFor(const std::function<bool()>& done, double seconds);
+// Every line so far of one writer's log files ("launcher" or "game") in a logs folder.
+std::string logLinesOf(const std::string& logsFolder, const std::string& writer);
 
 // Whole-file helpers over UTF-8 paths; they fail the current test on error.
 std::vector<uint8_t> readBytes(const std::string& path);

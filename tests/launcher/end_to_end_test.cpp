@@ -45,13 +45,7 @@ std::string shell(const std::string& cmd) {
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Every log line so far of one writer ("launcher" or "game").
-std::string logOf(const fs::path& logs, const std::string& writer) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(logs, ec))
-        if (e.path().filename().string().rfind(writer + "-", 0) == 0) all += ovtest::readText(e.path().string());
-    return all;
-}
+std::string logOf(const fs::path& logs, const std::string& writer) { return ovtest::logLinesOf(logs.string(), writer); }
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -59,14 +53,7 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    const Uint64 end = SDL_GetTicks() + Uint64(seconds * 1000);
-    while (SDL_GetTicks() < end) {
-        if (done()) return true;
-        SDL_Delay(200);
-    }
-    return done();
-}
+using ovtest::waitFor;
 
 // A top-level window found by its title; input goes to it through XTEST as a user's
 // would. Xvfb has no window manager, so the keyboard focus is given to it first.

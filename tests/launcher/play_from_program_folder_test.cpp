@@ -24,21 +24,10 @@ namespace fs = std::filesystem;
 
 // Every log line so far of one writer ("launcher" or "game") in the data folder.
 std::string logsOf(const fs::path& data, const std::string& writer) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(data / "logs", ec))
-        if (e.path().filename().string().rfind(writer + "-", 0) == 0) all += ovtest::readText(e.path().string());
-    return all;
+    return ovtest::logLinesOf((data / "logs").string(), writer);
 }
 
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    const Uint64 end = SDL_GetTicks() + Uint64(seconds * 1000);
-    while (SDL_GetTicks() < end) {
-        if (done()) return true;
-        SDL_Delay(200);
-    }
-    return done();
-}
+using ovtest::waitFor;
 
 // The first process whose parent is `parent` and whose program is `program`; 0 when none.
 int childRunning(int parent, const fs::path& program) {
