@@ -55,11 +55,13 @@ std::string bigCopy() {
 }
 
 // One phase's frames: the UI's work in each (input, game poll, drawing; not the swap) and the
-// time between two presented frames, the largest also as a multiple of the display's period.
+// time between two presented frames, the largest of each also as a multiple of the display's period.
 struct Phase {
     std::vector<double> work, gaps;
     void report(benchmark::State& state, const std::string& name, double periodMs) const {
         percentiles(state, work, name + "_");
+        if (!work.empty() && periodMs > 0)
+            state.counters[name + "_max_periods"] = *std::max_element(work.begin(), work.end()) / periodMs;
         if (gaps.empty()) return;
         const double worst = *std::max_element(gaps.begin(), gaps.end());
         state.counters[name + "_gap_max_ms"] = worst;

@@ -13,6 +13,10 @@
 // slots, gains and muted flag with them under one mutex. SDL's audio
 // subsystem must be initialised before a stream can open.
 
+#include <memory>
+
+#include "ios/sound/pcm.h"
+
 // Output and the user's settings.
 // Opens the output stream on the named playback device (the last one whose
 // name equals `device` exactly), or on the default device for null, "",
@@ -64,3 +68,13 @@ int SoundEngine_StartBackgroundMusic(int slot);
 int SoundEngine_ResumeBackgroundMusic(int slot);
 int SoundEngine_PauseBackgroundMusic(int slot);
 int SoundEngine_SetBackgroundMusicVolume(int slot, float volume);
+
+// A music file read and decoded beside the main thread, then put on a slot by it, so the
+// main thread never waits for the file. The decode may run on any thread: it touches no
+// engine state (null, logged as a load would, when the file cannot be decoded). The load runs
+// on the main thread and acts as SoundEngine_LoadBackgroundMusicTrack(path, slot) with
+// `sound` as the file's decoding; a sound already cached for `path` is used instead, as a
+// load by path would.
+using SoundEngineExt_Sound = std::shared_ptr<const ios::sound::Pcm>;
+SoundEngineExt_Sound SoundEngineExt_decodeSound(const char* path);
+int SoundEngineExt_LoadBackgroundMusicDecoded(const char* path, SoundEngineExt_Sound sound, int slot);

@@ -192,6 +192,7 @@ void App::shutDown() {
     worker.shutdown();
     autoSearch.shutdown();
     themeJob.wait();
+    musicJob.wait();
     configJob.wait();
     oui::background().shutdown();
     oui::input().shutdown();

@@ -27,6 +27,7 @@
 #include "shell/pick.h"
 #include "shell/worker.h"
 #include "support/config.h"
+#include "ui/Audio.h"
 #include "ui/Gfx.h"
 #include "ui/Theme.h"
 
@@ -131,6 +132,8 @@ public:
     // background and start the music, one step a frame (advanceThemeReload).
     void reloadThemeSoon();
     void advanceThemeReload();
+    // Reads the new theme's title music beside the UI thread, when the music step will load it.
+    void startMusicRead();
     // saveConfig with the file written beside the UI thread; a later save waits for it.
     void saveConfigSoon();
     void showToast(const std::string& text, double seconds, bool error);
@@ -232,6 +235,8 @@ public:
     ThemeStep themeStep = ThemeStep::None;
     BackgroundJob<oui::ThemePictures> themeJob;
     oui::ThemePictures themePictures;
+    // The new theme's title music, read and decoded beside the UI thread for the music step.
+    BackgroundJob<oui::audio::Track> musicJob;
     // A save of config.json being written (true when it was written).
     BackgroundJob<bool> configJob;
     // Called with the finished canvas just before the buffer swap (screenshots in tests).

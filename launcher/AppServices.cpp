@@ -88,6 +88,8 @@ void App::reloadTheme(bool crossfade) {
     // A reload now overrides one still on its way.
     themeJob.wait();
     themeJob.take();
+    musicJob.wait();
+    musicJob.take();
     themeStep = ThemeStep::None;
     if (crossfade) takeSnapshotForFade();
     const std::string folder = themeFolder();
@@ -126,6 +128,7 @@ void App::advanceThemeReload() {
             t.apply(std::move(themePictures), fontDir);
             themePictures = {};
             themeTaken();
+            startMusicRead();
             themeStep = ThemeStep::Background;
             return;
         case ThemeStep::Background:
@@ -133,11 +136,24 @@ void App::advanceThemeReload() {
             oui::background().fadeTarget = 1.0f;
             themeStep = ThemeStep::Music;
             return;
-        case ThemeStep::Music:
-            if (cfg->launcher.music) oui::audio::music(t.musicPath(), 0.4f);
+        case ThemeStep::Music: {
+            // Reading a track takes longer than a frame: it is waited for, not done here.
+            if (musicJob.busy()) return;
+            const std::optional<oui::audio::Track> track = musicJob.take();
+            if (cfg->launcher.music) oui::audio::music(t.musicPath(), 0.4f, track ? &*track : nullptr);
             themeStep = ThemeStep::None;
             return;
+        }
     }
+}
+
+void App::startMusicRead() {
+    musicJob.wait();
+    musicJob.take();
+    const std::string path = oui::theme().musicPath();
+    // A track that plays already is only started again; no music, no reading.
+    if (!cfg->launcher.music || path.empty() || path == oui::audio::currentMusic() || !oui::audio::running()) return;
+    musicJob.start([path] { return oui::audio::decodeMusic(path); });
 }
 
 void App::showToast(const std::string& text, double seconds, bool error) {

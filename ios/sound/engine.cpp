@@ -91,6 +91,16 @@ PcmRef loadSound(const char* path) {
     }
     auto hit = cache().find(path);
     if (hit != cache().end()) return hit->second;
+    PcmRef shared = decodeSound(path);
+    if (shared) cache().emplace(path, shared);
+    return shared;
+}
+
+PcmRef decodeSound(const char* path) {
+    if (!path) {
+        NSLog("SoundEngine: cannot load %s", "(null)");
+        return nullptr;
+    }
     std::vector<uint8_t> bytes;
     bool tooLarge = false;
     if (!ov::readFile(path, bytes, ov::kMaxGameFileBytes, &tooLarge)) {
@@ -112,9 +122,7 @@ PcmRef loadSound(const char* path) {
               path, info.sampleRate, info.bitsPerChannel, (info.formatFlags & 1) ? " float" : "",
               info.channels);
     }
-    PcmRef shared = std::move(pcm);
-    cache().emplace(path, shared);
-    return shared;
+    return pcm;
 }
 
 namespace detail {
@@ -231,10 +239,9 @@ bool SoundEngine_IsPlayingEffect(unsigned id) {
     return playing;
 }
 
-int SoundEngine_LoadBackgroundMusicTrack(const char* path, int slot, unsigned char, unsigned char) {
-    // No caller passes these: the call then does nothing and answers 0.
-    if (!validSlot(slot) || !path) return 0;
-    PcmRef pcm = loadSound(path);  // decoded before the lock: the mixer never waits for a file
+namespace {
+
+int putMusic(int slot, PcmRef pcm) {
     const bool decoded = pcm != nullptr;
     PcmRef old;
     {
@@ -247,6 +254,24 @@ int SoundEngine_LoadBackgroundMusicTrack(const char* path, int slot, unsigned ch
         track->position = 0;
     }
     return decoded ? 0 : -1;
+}
+
+}  // namespace
+
+int SoundEngine_LoadBackgroundMusicTrack(const char* path, int slot, unsigned char, unsigned char) {
+    // No caller passes these: the call then does nothing and answers 0.
+    if (!validSlot(slot) || !path) return 0;
+    return putMusic(slot, loadSound(path));  // decoded before the lock: the mixer never waits for a file
+}
+
+SoundEngineExt_Sound SoundEngineExt_decodeSound(const char* path) { return decodeSound(path); }
+
+int SoundEngineExt_LoadBackgroundMusicDecoded(const char* path, SoundEngineExt_Sound sound, int slot) {
+    if (!validSlot(slot) || !path) return 0;
+    auto hit = cache().find(path);
+    if (hit != cache().end()) return putMusic(slot, hit->second);
+    if (sound) cache().emplace(path, sound);
+    return putMusic(slot, std::move(sound));
 }
 
 int SoundEngine_UnloadBackgroundMusicTrack(int slot) {

@@ -22,6 +22,8 @@ std::vector<float> renderBytes(int bytes);
 
 // Reads and decodes a sound, through the cache. Logs and returns null on failure.
 PcmRef loadSound(const char* path);
+// The same without the cache: touches no engine state, so any thread may call it.
+PcmRef decodeSound(const char* path);
 
 struct AudioDevice {
     SDL_AudioDeviceID id;

@@ -47,7 +47,13 @@ void shutdown() {
 
 void setVolumes(float master, float music, float sfx) { SoundEngineExt_setUserVolumes(master, music, sfx); }
 
-void music(const std::string& path, float volume) {
+Track decodeMusic(const std::string& path) {
+    // A missing file is not worth the engine's log line: music() passes over it too.
+    if (!ov::fileExists(path)) return Track{path, nullptr};
+    return Track{path, SoundEngineExt_decodeSound(path.c_str())};
+}
+
+void music(const std::string& path, float volume, const Track* decoded) {
     if (!gOk) return;
     if (path.empty()) {
         SoundEngine_PauseBackgroundMusic(kTitleTrack);
@@ -60,7 +66,10 @@ void music(const std::string& path, float volume) {
         return;
     }
     if (!ov::fileExists(path)) return;
-    if (SoundEngine_LoadBackgroundMusicTrack(path.c_str(), kTitleTrack, 0, 1) != 0) {
+    const int loaded = decoded && decoded->path == path
+                           ? SoundEngineExt_LoadBackgroundMusicDecoded(path.c_str(), decoded->sound, kTitleTrack)
+                           : SoundEngine_LoadBackgroundMusicTrack(path.c_str(), kTitleTrack, 0, 1);
+    if (loaded != 0) {
         // The engine emptied track 0: no title music is on record any more.
         gMusic.clear();
         return;

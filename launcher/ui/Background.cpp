@@ -54,6 +54,10 @@ void Background::reset(bool wantScene) {
         sceneStarted = false;
     }
     useScene = false;
+    // Without the core at start-up, its first showing (after an import) would pay for the
+    // driver's resolve in that frame; a core shown at start-up pays for it there.
+    if (!resolvePrepared && !wantScene) scene.prepareResolve();
+    resolvePrepared = true;
     if (wantScene) {
         sceneStarted = true;
         useScene = scene.init();

@@ -24,6 +24,7 @@ public:
     scene::CoreScene scene;
     bool useScene = false;
     bool sceneStarted = false;
+    bool resolvePrepared = false;  // the driver's resolve was built (once per program)
     float fade = 0;
     float fadeTarget = 1;
     double tickDebt = 0;

@@ -46,15 +46,20 @@ void CoreScene::setLookupForTests(LookupFn fn) { g_lookup = fn ? fn : sdlLookup;
 
 #define FN(i, T) reinterpret_cast<T>(fn_[i])
 
-bool CoreScene::init() {
-    shutdown();
+bool CoreScene::lookupFunctions() {
     for (int i = 0; i < 11; ++i) {
         fn_[i] = g_lookup(kNames[i]);
         if (!fn_[i]) fn_[i] = g_lookup((std::string(kNames[i]) + "EXT").c_str());
-        if (!fn_[i]) {
-            SDL_Log("CoreScene: no framebuffer objects");
-            return false;
-        }
+        if (!fn_[i]) return false;
+    }
+    return true;
+}
+
+bool CoreScene::init() {
+    shutdown();
+    if (!lookupFunctions()) {
+        SDL_Log("CoreScene: no framebuffer objects");
+        return false;
     }
     GLint tex = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex);
@@ -81,6 +86,32 @@ bool CoreScene::init() {
     started_ = true;
     stale_ = true;
     return true;
+}
+
+void CoreScene::prepareResolve() {
+    if (started_ || !lookupFunctions()) return;
+    GLint savedFb = 0, savedTex = 0;
+    glGetIntegerv(kFbBinding, &savedFb);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTex);
+    // The driver's first resolve costs by its size: one of the whole drawable covers any
+    // part of it the core is later drawn into.
+    GLint drawable[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, drawable);
+    const int w = std::max(int(drawable[2]), 1), h = std::max(int(drawable[3]), 1);
+    if (makeTargets(w, h)) {
+        FN(2, BindFn)(kFramebuffer, msFbo_);
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopAttrib();
+        FN(2, BindFn)(kReadFb, msFbo_);
+        FN(2, BindFn)(kDrawFb, resolveFbo_);
+        FN(9, BlitFn)(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    FN(2, BindFn)(kFramebuffer, GLuint(savedFb));
+    glBindTexture(GL_TEXTURE_2D, GLuint(savedTex));
+    deleteTargets();
 }
 
 void CoreScene::deleteTargets() {

@@ -19,6 +19,10 @@ public:
     CoreScene& operator=(const CoreScene&) = delete;
 
     bool init();
+    // A software driver sets up its multisample resolve on first use, tens of milliseconds:
+    // one resolve of the drawable's size lets that happen at start-up rather than in the frame
+    // that first shows the core. Only while the scene is not started; once is enough.
+    void prepareResolve();
     void shutdown();
     void tick();
     void kick(float amount);
@@ -32,6 +36,7 @@ public:
     int coreDraws() const { return coreDraws_; }
 
 private:
+    bool lookupFunctions();
     void deleteTargets();
     bool makeTargets(int w, int h);
     // Draws the core into the target and resolves it: the target holds the tw x th pixels at

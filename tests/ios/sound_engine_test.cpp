@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "caf_builder.h"
@@ -175,6 +176,46 @@ TEST_F(SoundEngine, FailedMusicLoadLeavesASilentSlot) {
     EXPECT_TRUE(log.contains("SoundEngine: cannot load " + missing));
     EXPECT_EQ(SoundEngine_StartBackgroundMusic(2), 0);
     for (float v : renderLeft(32)) ASSERT_EQ(v, 0.0f);
+}
+
+// Music decoded on another thread and put on its slot later plays as a load by path would,
+// goes through the same cache, and fails the same way.
+TEST_F(SoundEngine, MusicDecodedBesideTheMainThreadLoadsLikeAPath) {
+    const std::string path = write("m.caf", makeCaf(ramp(20, 100)));
+    const std::string missing = dir / "gone.caf";
+    ovtest::LogCapture log;
+    SoundEngineExt_Sound sound, none;
+    std::thread reader([&] {
+        sound = SoundEngineExt_decodeSound(path.c_str());
+        none = SoundEngineExt_decodeSound(missing.c_str());
+    });
+    reader.join();
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(log.contains("SoundEngine: cannot load " + missing));
+    // Decoding alone leaves the engine as it was.
+    EXPECT_FALSE(ios::sound::detail::cachedForTests(path));
+
+    ASSERT_EQ(SoundEngineExt_LoadBackgroundMusicDecoded(path.c_str(), sound, 1), 0);
+    EXPECT_EQ(ios::sound::detail::cachedForTests(path), sound);
+    ASSERT_EQ(SoundEngine_StartBackgroundMusic(1), 0);
+    EXPECT_FLOAT_EQ(renderLeft(2)[1], 200.0f / 32768.0f);
+
+    // A sound cached for the path wins over a newer decoding, as with a load by path.
+    write("m.caf", makeCaf({9, 9}));
+    SoundEngineExt_Sound newer = SoundEngineExt_decodeSound(path.c_str());
+    ASSERT_EQ(SoundEngineExt_LoadBackgroundMusicDecoded(path.c_str(), newer, 2), 0);
+    SoundEngine_StartBackgroundMusic(2);
+    SoundEngine_PauseBackgroundMusic(1);
+    EXPECT_FLOAT_EQ(renderLeft(1)[0], 100.0f / 32768.0f);
+
+    // A failed decoding leaves the slot silent and answers -1; bad slots and null paths do nothing.
+    EXPECT_EQ(SoundEngineExt_LoadBackgroundMusicDecoded(missing.c_str(), none, 2), -1);
+    EXPECT_EQ(SoundEngine_StartBackgroundMusic(2), 0);
+    for (float v : renderLeft(8)) ASSERT_EQ(v, 0.0f);
+    EXPECT_EQ(SoundEngineExt_LoadBackgroundMusicDecoded(path.c_str(), sound, 7), 0);
+    EXPECT_EQ(SoundEngineExt_LoadBackgroundMusicDecoded(nullptr, sound, 3), 0);
+    EXPECT_EQ(SoundEngine_StartBackgroundMusic(3), 1);
 }
 
 TEST_F(SoundEngine, MusicSurvivesEverythingButTeardownAndUnload) {

@@ -1,7 +1,8 @@
 // The frame that takes a finished import does no slow work of its own: config.json is
-// written beside the UI thread and the new theme's pictures are read on a thread of their
-// own; the snapshot for the crossfade, the upload, the background and the music follow in
-// later frames, one a frame. A real window, the stand-in copy's pictures.
+// written beside the UI thread and the new theme's pictures and title music are read on
+// threads of their own; the snapshot for the crossfade, the upload, the background and the
+// music follow in later frames, one a frame. A real window, the stand-in copy's pictures.
+// The test programs run with SDL's dummy audio driver.
 #include "shell_harness.h"
 
 #include <fstream>
@@ -50,11 +51,13 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
     const std::string copy = ovtest::fixtureDir() + "game_standin/plausible/orvanta.app";
     ol::App app;
     int resultFrame = -1, snapshotFrame = -1, uploadFrame = -1, sceneFrame = -1, doneFrame = -1;
-    bool realInResultFrame = true, fadeInResultFrame = true;
+    bool realInResultFrame = true, fadeInResultFrame = true, musicReadFromUpload = false;
+    std::string musicWhenDone;
     ol::App::ThemeStep stepInResultFrame = ol::App::ThemeStep::None;
     double resultTime = 0;
     run(app, [&](ol::App& a, int n) {
         if (n == 2) {
+            a.cfg->launcher.music = true;
             a.enterWizard(ol::App::Find);
             a.startScan(copy);
         }
@@ -67,9 +70,15 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
         }
         if (resultFrame >= 0) {
             if (snapshotFrame < 0 && a.fadeTex.id != 0) snapshotFrame = n;
-            if (uploadFrame < 0 && oui::theme().real) uploadFrame = n;
+            if (uploadFrame < 0 && oui::theme().real) {
+                uploadFrame = n;
+                musicReadFromUpload = a.musicJob.busy() || a.musicJob.done();
+            }
             if (sceneFrame < 0 && oui::background().useScene) sceneFrame = n;
-            if (doneFrame < 0 && a.themeStep == ol::App::ThemeStep::None) doneFrame = n;
+            if (doneFrame < 0 && a.themeStep == ol::App::ThemeStep::None) {
+                doneFrame = n;
+                musicWhenDone = oui::audio::currentMusic();
+            }
         }
         return doneFrame < 0;
     });
@@ -85,6 +94,9 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
     EXPECT_EQ(doneFrame, sceneFrame + 1);
     EXPECT_TRUE(oui::theme().real);
     EXPECT_FALSE(oui::theme().fallback);
+    // The title music was read beside the UI thread from the upload on and plays at the end.
+    EXPECT_TRUE(musicReadFromUpload);
+    EXPECT_EQ(musicWhenDone, oui::theme().musicPath());
     EXPECT_GT(app.fadeStart, resultTime);
     EXPECT_TRUE(app.assetsComplete);
     // config.json holds the import's record, written beside the UI thread.

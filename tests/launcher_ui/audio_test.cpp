@@ -1,8 +1,12 @@
 // UI audio over the sound engine with SDL's dummy driver: effect ids, title music, preview.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include <SDL3/SDL.h>
 
+#include "ios/sound/engine_detail.h"
 #include "ios/sound_engine.h"
 #include "testkit.h"
 #include "ui/Audio.h"
@@ -70,6 +74,39 @@ TEST_F(UiAudio, TitleMusicRecordAndPreview) {
     EXPECT_EQ(oui::audio::currentMusic(), title);
     oui::audio::reopen("default");  // a device change keeps the music on record
     EXPECT_EQ(oui::audio::currentMusic(), title);
+}
+
+// The title music read and decoded on another thread: music() takes that decoding instead of
+// reading the file, and only for the path it was made for.
+TEST_F(UiAudio, TitleMusicTakesATrackDecodedElsewhere) {
+    ovtest::TempDir dir;
+    const std::string title = dir / "title.caf", other = dir / "other.caf", broken = dir / "broken.caf";
+    ovtest::writeBytes(title, ovtest::readBytes(app() + "oa_title_fine.caf"));
+    ovtest::writeBytes(other, ovtest::readBytes(app() + "oa_title_fine.caf"));
+    ovtest::writeBytes(broken, std::vector<uint8_t>{'c', 'a', 'f', 'f'});
+    oui::audio::Track track, wrong, bad, missing;
+    std::thread reader([&] {
+        track = oui::audio::decodeMusic(title);
+        wrong = oui::audio::decodeMusic(title);
+        bad = oui::audio::decodeMusic(broken);
+        missing = oui::audio::decodeMusic(dir / "missing.caf");
+    });
+    reader.join();
+    ASSERT_TRUE(track.sound);
+    EXPECT_FALSE(bad.sound);
+    EXPECT_FALSE(missing.sound);
+
+    oui::audio::music(title, 0.4f, &track);
+    EXPECT_EQ(oui::audio::currentMusic(), title);
+    EXPECT_EQ(ios::sound::detail::cachedForTests(title), track.sound);
+    EXPECT_EQ(SoundEngine_StartBackgroundMusic(0), 0);
+    // A decoding of another file is passed over: the path is read as before.
+    oui::audio::music(other, 0.4f, &wrong);
+    EXPECT_EQ(oui::audio::currentMusic(), other);
+    EXPECT_NE(ios::sound::detail::cachedForTests(other), wrong.sound);
+    // A file that did not decode is a failed load: no title music on record.
+    oui::audio::music(broken, 0.4f, &bad);
+    EXPECT_TRUE(oui::audio::currentMusic().empty());
 }
 
 TEST(UiAudioStopped, EverythingIsANoOpWhileNotRunning) {

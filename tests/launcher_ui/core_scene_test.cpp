@@ -1,10 +1,11 @@
 // The game's core and the chick in the launcher's background, in a real GL window with the
 // playable stand-in's pictures: a driver with only the "EXT" framebuffer names, targets
 // remade at a new size, the kick cap and the settling spin, brightness and the canvas's
-// alpha, and when the chick flies.
+// alpha, when the chick flies, and the resolve prepared at start-up leaving no trace.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <SDL3/SDL_opengl.h>
 
 #include <cstdlib>
 #include <string>
@@ -81,6 +82,41 @@ TEST_F(CoreSceneWindow, StartsWithOnlyTheExtNamesAndRemakesItsTargetsAtANewSize)
     s.shutdown();
     EXPECT_FALSE(s.started());
     EXPECT_EQ(s.targetWidth(), 0);
+}
+
+TEST_F(CoreSceneWindow, PreparingTheResolveLeavesNothingBehind) {
+    constexpr GLenum kFbBinding = 0x8CA6;
+    oui::gfx().begin();
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    GLint fbBefore = -1;
+    glGetIntegerv(kFbBinding, &fbBefore);
+    oui::Image before, after;
+    ASSERT_TRUE(oui::gfx().readCanvas(before, 960, 640));
+    scene::CoreScene s;
+    s.prepareResolve();
+    EXPECT_FALSE(s.started());
+    EXPECT_EQ(s.targetWidth(), 0);
+    GLint fb = -1, bound = 0;
+    GLfloat clear[4] = {};
+    glGetIntegerv(kFbBinding, &fb);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(fb, fbBefore);
+    EXPECT_EQ(GLuint(bound), tex);
+    EXPECT_FLOAT_EQ(clear[2], 0.75f);
+    ASSERT_TRUE(oui::gfx().readCanvas(after, 960, 640));
+    EXPECT_TRUE(after.pixels == before.pixels) << "the canvas changed";
+    oui::gfx().present();
+    glDeleteTextures(1, &tex);
+    // A started scene keeps its targets.
+    ASSERT_TRUE(s.init());
+    EXPECT_GT(light(drawn(s, 1)), 0);
+    s.prepareResolve();
+    EXPECT_EQ(s.targetWidth(), 320);
+    EXPECT_GT(light(drawn(s, 1)), 0);
 }
 
 TEST_F(CoreSceneWindow, HalfVisibilityIsHalfAsBrightAndTheCanvasAlphaStays) {
