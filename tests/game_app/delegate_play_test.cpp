@@ -141,7 +141,7 @@ private:
     ListeningSfx* ears_ = nullptr;
 };
 
-std::string goldenApp() { return ovtest::fixtureDir() + "game_standin/golden/orvanta.app"; }
+using apptest::goldenApp;
 
 bool isSpinSound(int n) { return n >= sound::kSpinNW && n <= sound::kSpinSW; }
 int spinSounds(const std::vector<int>& heard) {
@@ -155,11 +155,7 @@ protected:
     TouchProbe* probe = nullptr;
 
     void SetUp() override {
-        ov::Config cfg;
-        cfg.enhancements.fixed_seed = 12345;
-        cfg.display.render = "original";
-        cfg.display.window_scale = 1;
-        cfg.display.msaa = 0;
+        const ov::Config cfg = apptest::quickRunConfig(12345);
         ASSERT_TRUE(cfg.save(vh.configPath()));
         apptest::putAssetsFrom(goldenApp(), vh.assetsDir());
         vh.seams.makeGame = [this] {

@@ -22,7 +22,7 @@ namespace {
 
 using apptest::VirtualHost;
 
-std::string goldenApp() { return ovtest::fixtureDir() + "game_standin/golden/orvanta.app"; }
+using apptest::goldenApp;
 
 // A tap at a device point at virtual second `at`.
 std::vector<apptest::ScriptedInput> tap(double at, float x, float y) {
@@ -46,12 +46,7 @@ protected:
     double overAt = -1;
 
     void SetUp() override {
-        ov::Config cfg;
-        cfg.enhancements.fixed_seed = 12345;
-        // The logic does not depend on the picture: the smallest one keeps the run quick.
-        cfg.display.render = "original";
-        cfg.display.window_scale = 1;
-        cfg.display.msaa = 0;
+        const ov::Config cfg = apptest::quickRunConfig(12345);
         ASSERT_TRUE(cfg.save(vh.configPath()));
         apptest::putAssetsFrom(goldenApp(), vh.assetsDir());
         vh.seams.makeGame = host::makeOrvantaGame;

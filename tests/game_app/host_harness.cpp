@@ -31,6 +31,17 @@ void putAssetsFrom(const std::string& source, const std::string& folder) {
     ASSERT_TRUE(r.ok) << r.message;
 }
 
+std::string goldenApp() { return ovtest::fixtureDir() + "game_standin/golden/orvanta.app"; }
+
+ov::Config quickRunConfig(int seed) {
+    ov::Config cfg;
+    cfg.enhancements.fixed_seed = seed;
+    cfg.display.render = "original";
+    cfg.display.window_scale = 1;
+    cfg.display.msaa = 0;
+    return cfg;
+}
+
 bool contains(const std::vector<std::string>& lines, const std::string& part) {
     for (const auto& l : lines)
         if (l.find(part) != std::string::npos) return true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/config.h"
 #include "game/app/host.h"
 #include "testkit.h"
 
@@ -126,6 +127,11 @@ std::string standinIpa();
 void putAssets(const std::string& folder);
 // Copies the 47 files of the copy at `source` into `folder`.
 void putAssetsFrom(const std::string& source, const std::string& folder);
+// The stand-in copy whose game is played by the recorded runs.
+std::string goldenApp();
+// Settings for a run whose logic is under test: a fixed seed and the smallest picture
+// (the logic does not depend on it), so the run is quick.
+ov::Config quickRunConfig(int seed);
 
 bool contains(const std::vector<std::string>& lines, const std::string& part);
 

@@ -47,14 +47,10 @@ void cellColour(int k, unsigned char out[3]) {
 
 TEST(GamePixels, ScoreDigitsSitInTheirCellsAtRotation90AndTheBallAtTheCentre) {
     apptest::VirtualHost vh;
-    ov::Config cfg;
-    cfg.enhancements.fixed_seed = 777;
-    cfg.display.render = "original";
-    cfg.display.window_scale = 1;
-    cfg.display.msaa = 0;
+    ov::Config cfg = apptest::quickRunConfig(777);
     cfg.game.override_dir = ovtest::fixtureDir() + "game_standin/fontcells";
     ASSERT_TRUE(cfg.save(vh.configPath()));
-    apptest::putAssetsFrom(ovtest::fixtureDir() + "game_standin/golden/orvanta.app", vh.assetsDir());
+    apptest::putAssetsFrom(apptest::goldenApp(), vh.assetsDir());
     vh.seams.makeGame = host::makeOrvantaGame;
 
     plat::Hotkeys up;
