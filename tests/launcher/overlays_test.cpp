@@ -37,6 +37,20 @@ void openThenBack(ShellApp& t, ol::App& app, O box, const std::function<void(ol:
 class OverlayApp : public ShellApp {
 public:
     int runScript(ol::App& app, const std::function<bool(ol::App&, int)>& s) { return run(app, s, 400); }
+
+    // The tabs after a test run that switched "windowed" to "borderless": "keep these
+    // settings?" open with its 15 s countdown; when it was opened.
+    static double openKeepBox(ol::App& a, bool testRunSaved) {
+        a.mode = 1;
+        a.cfg->enhancements.photosensitivity_notice_shown = true;
+        a.savedDisplay = a.cfg->display;
+        a.savedDisplay.mode = "windowed";
+        a.cfg->display.mode = "borderless";
+        if (testRunSaved) a.saveConfig();  // the test run's settings were saved before it started
+        a.overlay = O::Keep;
+        a.keepDeadline = a.now + 15;
+        return a.now;
+    }
 };
 
 TEST_F(OverlayApp, BackAnswersTheLastButtonOfEveryBox) {
@@ -88,16 +102,7 @@ TEST_F(OverlayApp, KeepCountdownRevertsOnItsOwn) {
     double opened = -1, revertedAt = -1;
     run(app,
         [&](ol::App& a, int n) {
-            if (n == 2) {
-                a.mode = 1;
-                a.cfg->enhancements.photosensitivity_notice_shown = true;
-                a.savedDisplay = a.cfg->display;
-                a.savedDisplay.mode = "windowed";
-                a.cfg->display.mode = "borderless";
-                a.overlay = O::Keep;
-                a.keepDeadline = a.now + 15;
-                opened = a.now;
-            }
+            if (n == 2) opened = openKeepBox(a, false);
             if (n > 2 && a.overlay == O::None && revertedAt < 0) revertedAt = a.now;
             return revertedAt < 0;
         },
@@ -120,17 +125,7 @@ TEST_F(OverlayApp, KeepCountdownRunsWhileTheWindowIsMinimised) {
     app.windowFlags = [&] { return minimised ? SDL_WindowFlags(SDL_WINDOW_MINIMIZED) : SDL_WindowFlags(0); };
     run(app,
         [&](ol::App& a, int n) {
-            if (n == 2) {
-                a.mode = 1;
-                a.cfg->enhancements.photosensitivity_notice_shown = true;
-                a.savedDisplay = a.cfg->display;
-                a.savedDisplay.mode = "windowed";
-                a.cfg->display.mode = "borderless";
-                a.saveConfig();  // the test run's settings were saved before it started
-                a.overlay = O::Keep;
-                a.keepDeadline = a.now + 15;
-                opened = a.now;
-            }
+            if (n == 2) opened = openKeepBox(a, true);
             if (n == 4) minimised = true;
             if (n > 4 && a.overlay == O::None && revertedAt < 0) {
                 revertedAt = a.now;
