@@ -105,7 +105,7 @@ bool Gfx::init(const std::string& title, int width, int height, bool fullscreenA
 
 void Gfx::shutdown() {
     destroy(lastCanvas_);
-    presented_ = keepFailed_ = false;
+    presented_ = keepFailed_ = keepWanted_ = false;
     if (context) SDL_GL_DestroyContext(context);
     context = nullptr;
     if (window) SDL_DestroyWindow(window);
