@@ -2,12 +2,18 @@
 # Builds the two programs (nothing else: no tests, no benchmarks) into the program
 # folder build/bin/ and starts the launcher from it; while no copy of the iPhone app
 # is imported it also writes a stand-in copy to try it with. Set-up runs first, so
-# this works on a fresh Debian 12 machine.
+# this works on a fresh Debian 12 machine; it installs only what the programs need.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
-bash tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash tools/setup.sh --programs
+# A first configure leaves the tests and benchmarks out, whose libraries only the
+# test command installs; a build folder the test command made keeps its own choice.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF >/dev/null
+fi
 cmake --build build -j "$(nproc)" --target OrvantaLauncher orvanta
   # Without an imported copy, offer a stand-in copy of the app to try the launcher with.
   assets=$(python3 - <<'PY'

@@ -2,7 +2,17 @@
 # Installs everything the build and the tests need on a Debian 12 machine, as root.
 # Safe to run again: each step is skipped when what it makes is already there,
 # and nothing is printed then.
+#   tools/setup.sh             everything: the Linux and Windows builds and all tests
+#   tools/setup.sh --programs  only what the two Linux programs need to build and run,
+#                              so the run command does not wait for wine and mingw-w64
 set -euo pipefail
+
+SCOPE=all
+case "${1:-}" in
+  "") ;;
+  --programs) SCOPE=programs ;;
+  *) echo "setup: unknown option $1 (use --programs, or nothing for the whole set-up)" >&2; exit 2 ;;
+esac
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=${ORVANTA_DEPS:-/opt/orvanta-deps}
@@ -18,17 +28,26 @@ note() { echo "setup: $*"; }
 [ "$(id -u)" = 0 ] || fail "run this as root (it installs Debian packages into the system)."
 
 # ---------------------------------------------------------------- Debian packages
+# What the two Linux programs need: the compiler, stb, nlohmann/json, OpenGL and
+# what SDL3 builds its X11, Wayland and sound back ends against.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3 git ca-certificates xz-utils curl
-  libstb-dev nlohmann-json3-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0 mesa-utils
+  build-essential cmake ninja-build pkg-config python3 ca-certificates xz-utils dpkg-dev
+  libstb-dev nlohmann-json3-dev
+  libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   libxkbcommon-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev libwayland-dev
   wayland-protocols libdrm-dev libgbm-dev
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-  dpkg-dev
 )
+# What the tests, the benchmarks, the sanitizer and fuzzer builds and the Windows
+# build under wine add.
+if [ "$SCOPE" = all ]; then
+  PACKAGES+=(
+    git curl
+    libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdotool mesa-utils
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+  )
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -83,6 +102,7 @@ SRC
 
 SDL_SRC="$DEPS/src/SDL3-$SDL_VERSION"
 need_linux=1; need_mingw=1
+[ "$SCOPE" = programs ] && need_mingw=0
 [ -f "$SDL_LINUX_PREFIX/.installed" ] && [ "$(cat "$SDL_LINUX_PREFIX/.installed")" = "$SDL_DEB_VERSION" ] && need_linux=0
 [ -f "$SDL_MINGW_PREFIX/.installed" ] && [ "$(cat "$SDL_MINGW_PREFIX/.installed")" = "$SDL_DEB_VERSION" ] && need_mingw=0
 if [ $need_linux = 1 ] || [ $need_mingw = 1 ]; then

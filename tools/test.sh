@@ -30,7 +30,7 @@ stage() {  # stage <name> <command...>: runs a stage, times it, keeps the ctest 
 }
 
 linux_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_TESTS=ON -DORVANTA_BENCH=ON >/dev/null &&
   cmake --build build -j "$JOBS"
 }
 linux_tests() {
