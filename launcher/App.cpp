@@ -167,11 +167,17 @@ bool App::frame() {
 }
 
 void App::followDisplayRate() {
-    // A window moved to another display takes that display's rate.
-    const SDL_DisplayID display = SDL_GetDisplayForWindow(oui::gfx().window);
-    if (display == paceDisplay_) return;
-    paceDisplay_ = display;
-    pacer.setRefreshRate(refreshRateOf(SDL_GetCurrentDisplayMode(display)));
+    // A window moved to another display takes that display's rate, and a display switched
+    // to another mode (60 to 144 Hz) its new one.
+    const double hz = refreshRateOf(SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(oui::gfx().window)));
+    if (paceRateSet_ && hz == paceRate_) return;
+    paceRateSet_ = true;
+    paceRate_ = hz;
+    pacer.setRefreshRate(hz);
+    if (hz > 0)
+        SDL_Log("launcher: frames paced to the display's %.2f Hz", hz);
+    else
+        SDL_Log("launcher: the display gives no usable refresh rate; frames follow the swap, or 60 a second");
 }
 
 void App::shutDown() {

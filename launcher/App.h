@@ -260,7 +260,8 @@ private:
     double startTicks_ = 0;
     int framesDrawn_ = 0;
     void followDisplayRate();
-    SDL_DisplayID paceDisplay_ = 0;
+    bool paceRateSet_ = false;
+    double paceRate_ = 0;
 };
 
 // The widget gallery program mode ("--gallery").

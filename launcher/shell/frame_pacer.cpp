@@ -4,6 +4,8 @@
 #include <SDL3/SDL_timer.h>
 #include <SDL3/SDL_video.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ol {
@@ -12,14 +14,23 @@ namespace {
 // Jitter in reading the clock after a swap that did wait for the display: below this
 // share of a period a frame counts as on time and nothing is slept.
 constexpr double kOnTimeShare = 0.02;
+// While the rate is unknown. A swap that waits for the display returns on its beat, give or
+// take the scheduler's wake-up; one that renders in software or only hands the frame on
+// returns whenever its work is done, which varies with what is drawn.
+constexpr double kFallbackRate = 60;
+constexpr double kBeatTolerance = 0.04;  // share of the beat
+constexpr int kOnBeatNeeded = 13;        // of the watched swaps' intervals
+constexpr double kWatchAgainAfter = 5;   // seconds on the fallback pace before watching again
+
+bool plausibleRate(double hz) { return hz >= kLowestRefreshRate && hz <= kHighestRefreshRate; }
 }  // namespace
 
 double refreshRateOf(const SDL_DisplayMode* mode) {
-    if (!mode) return 60;
+    if (!mode) return 0;
+    double hz = mode->refresh_rate;
     if (mode->refresh_rate_numerator > 0 && mode->refresh_rate_denominator > 0)
-        return double(mode->refresh_rate_numerator) / double(mode->refresh_rate_denominator);
-    if (mode->refresh_rate > 0) return mode->refresh_rate;
-    return 60;
+        hz = double(mode->refresh_rate_numerator) / double(mode->refresh_rate_denominator);
+    return plausibleRate(hz) ? hz : 0;
 }
 
 FramePacer::FramePacer(Seams seams, double hz) : seams_(std::move(seams)) {
@@ -28,11 +39,47 @@ FramePacer::FramePacer(Seams seams, double hz) : seams_(std::move(seams)) {
     setRefreshRate(hz);
 }
 
-void FramePacer::setRefreshRate(double hz) { period_ = 1.0 / (hz > 0 ? hz : 60); }
+void FramePacer::setRefreshRate(double hz) {
+    known_ = plausibleRate(hz);
+    period_ = 1.0 / (known_ ? hz : kFallbackRate);
+    learned_ = false;
+    watched_ = 0;
+    watchAgainAt_ = 0;
+}
+
+// Takes one swap's end while the swap is being watched; true while watching goes on (the
+// frame is then let go unpaced, so the swap alone sets the beat).
+bool FramePacer::watchSwap(double now) {
+    if (learned_ || (watched_ == 0 && now < watchAgainAt_)) return false;
+    swapEnds_[watched_++] = now;
+    if (watched_ < kWatchedSwaps) return true;
+    watched_ = 0;
+    double gaps[kWatchedSwaps - 1];
+    for (int i = 1; i < kWatchedSwaps; ++i) gaps[i - 1] = swapEnds_[i] - swapEnds_[i - 1];
+    std::nth_element(gaps, gaps + (kWatchedSwaps - 1) / 2, gaps + kWatchedSwaps - 1);
+    const double beat = gaps[(kWatchedSwaps - 1) / 2];
+    int onBeat = 0;
+    for (double gap : gaps) onBeat += std::fabs(gap - beat) <= kBeatTolerance * beat;
+    if (beat > 0 && plausibleRate(1 / beat) && onBeat >= kOnBeatNeeded) {
+        learned_ = true;
+        period_ = beat;
+    } else {
+        period_ = 1 / kFallbackRate;
+        watchAgainAt_ = now + kWatchAgainAfter;
+    }
+    return false;
+}
 
 void FramePacer::present() {
     if (seams_.swap) seams_.swap();
     const double now = seams_.clock();
+    if (!known_ && watchSwap(now)) {
+        // Without the display's rate the fallback pace could hold a faster display back,
+        // so the swap is watched unpaced first.
+        released_ = now;
+        started_ = true;
+        return;
+    }
     const double due = released_ + period_;
     if (!started_ || now >= due - kOnTimeShare * period_) {
         // On time or late: let go now. The schedule restarts here, so a late frame is

@@ -9,8 +9,14 @@ struct SDL_DisplayMode;
 
 namespace ol {
 
+// Rates a display can really have. Some drivers report 0 or 1 Hz for "the hardware's
+// default" (basic display adapters, virtual machines, remote sessions), which SDL passes
+// on as a mode of 1/1 Hz; anything outside this range says nothing about the display.
+constexpr double kLowestRefreshRate = 20;
+constexpr double kHighestRefreshRate = 1000;
+
 // The display's refresh rate in frames a second: the exact fraction when SDL knows it,
-// else the rounded rate, else 60.
+// else the rounded rate; 0 when there is no mode or the rate it gives is not plausible.
 double refreshRateOf(const SDL_DisplayMode* mode);
 
 class FramePacer {
@@ -23,9 +29,13 @@ public:
 
     explicit FramePacer(Seams seams = {}, double hz = 60);
 
-    // A rate of 0 or less (unknown) counts as 60.
+    // A rate outside what a display can have (0 included) is unknown: the pacer then lets a
+    // few frames go unpaced and watches the swap. Swaps that return on a steady beat are
+    // waiting for the display, whose period that beat is; else frames are held to 60 a
+    // second, and the swap is watched again a few seconds later.
     void setRefreshRate(double hz);
     double period() const { return period_; }
+    bool rateKnown() const { return known_; }
 
     // Swaps, then sleeps until one period has passed since the previous frame was let go.
     // A swap that already waited for the display leaves nothing to sleep; a frame that took
@@ -33,13 +43,25 @@ public:
     void present();
 
     // The next frame starts a new measure (after a pause in drawing, such as a hidden window).
-    void restart() { started_ = false; }
+    void restart() {
+        started_ = false;
+        watched_ = 0;
+    }
 
 private:
     Seams seams_;
     double period_ = 1.0 / 60;
-    double released_ = 0;  // when the previous frame was let go, on the pacer's schedule
+    bool known_ = true;
+    double released_ = 0;        // when the previous frame was let go, on the pacer's schedule
     bool started_ = false;
+    // While the rate is unknown: the swaps being watched, and when to watch them again.
+    static constexpr int kWatchedSwaps = 16;
+    bool learned_ = false;
+    int watched_ = 0;
+    double swapEnds_[kWatchedSwaps] = {};
+    double watchAgainAt_ = 0;
+
+    bool watchSwap(double now);
 };
 
 }  // namespace ol

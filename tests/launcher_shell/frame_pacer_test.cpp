@@ -19,8 +19,10 @@ struct PacedRun {
     double slept = 0;       // seconds asked of the sleep
 };
 
-// `frames` frames of `work` seconds each on a display of `hz`, with the swap given.
-PacedRun runLoop(double hz, Swap swap, double work, int frames = 600) {
+// `frames` frames of `work` seconds each on a display of `hz`, with the swap given; the
+// pacer is told `toldHz`, the display's own rate unless given.
+// `jitter` spreads the work over up to that much more, as drawing in software does.
+PacedRun runLoop(double hz, Swap swap, double work, int frames = 600, double toldHz = -1, double jitter = 0) {
     double t = 0;
     PacedRun r;
     const double period = 1.0 / hz;
@@ -36,10 +38,10 @@ PacedRun runLoop(double hz, Swap swap, double work, int frames = 600) {
         // Vertical sync: the swap returns at the display's next refresh.
         if (swap == Swap::WaitsForDisplay) t = std::floor(t / period + 1) * period;
     };
-    ol::FramePacer pacer(seams, hz);
+    ol::FramePacer pacer(seams, toldHz < 0 ? hz : toldHz);
     double first = 0, last = 0;
     for (int i = 0; i < frames; ++i) {
-        t += work;
+        t += work + jitter * ((i * 7) % 5) / 4;
         pacer.present();
         if (i == 0) first = t;
         if (i > 0) r.longestGap = std::max(r.longestGap, t - last);
@@ -103,8 +105,8 @@ TEST(FramePacer, ALateFrameIsNotFollowedByABurst) {
 
 TEST(FramePacer, RefreshRateFromTheDisplayMode) {
     SDL_DisplayMode m{};
-    EXPECT_EQ(ol::refreshRateOf(nullptr), 60);
-    EXPECT_EQ(ol::refreshRateOf(&m), 60);  // unknown
+    EXPECT_EQ(ol::refreshRateOf(nullptr), 0);
+    EXPECT_EQ(ol::refreshRateOf(&m), 0);  // unknown
     m.refresh_rate = 75;
     EXPECT_EQ(ol::refreshRateOf(&m), 75);
     m.refresh_rate = 59.94f;
@@ -114,9 +116,45 @@ TEST(FramePacer, RefreshRateFromTheDisplayMode) {
     m.refresh_rate_denominator = 0;  // half a fraction: the rounded rate
     EXPECT_FLOAT_EQ(float(ol::refreshRateOf(&m)), 59.94f);
     ol::FramePacer pacer({}, 0);
+    EXPECT_FALSE(pacer.rateKnown());
     EXPECT_DOUBLE_EQ(pacer.period(), 1.0 / 60);
     pacer.setRefreshRate(144);
+    EXPECT_TRUE(pacer.rateKnown());
     EXPECT_DOUBLE_EQ(pacer.period(), 1.0 / 144);
+}
+
+// Modes a display cannot really have: some drivers report 0 or 1 Hz for "the hardware's
+// default", which SDL turns into 1/1. They count as unknown, and a loop whose swap waits for
+// the display then runs at the display's rate, never at the reported one.
+TEST(FramePacer, ImplausibleRatesLeaveTheLoopToTheDisplay) {
+    struct Mode {
+        int num, den;
+        float rounded;
+    } modes[] = {{1, 1, 1}, {0, 0, 0}, {2, 1, 2}, {100000, 1, 100000}, {0, 0, 1}, {19, 1, 19}};
+    for (const Mode& mode : modes) {
+        SDL_DisplayMode m{};
+        m.refresh_rate_numerator = mode.num;
+        m.refresh_rate_denominator = mode.den;
+        m.refresh_rate = mode.rounded;
+        const double told = ol::refreshRateOf(&m);
+        EXPECT_EQ(told, 0) << mode.num << "/" << mode.den;
+        for (double displayHz : {60.0, 144.0}) {
+            for (double work : {0.001, 0.004}) {
+                const PacedRun r = runLoop(displayHz, Swap::WaitsForDisplay, work, 600, told);
+                EXPECT_NEAR(r.framesPerSecond, displayHz, displayHz * 0.005)
+                    << mode.num << "/" << mode.den << " on " << displayHz << " Hz, work " << work;
+                EXPECT_EQ(r.slept, 0) << mode.num << "/" << mode.den << " on " << displayHz << " Hz";
+            }
+        }
+        // A swap that does not wait is still held to a pace rather than spinning (but for
+        // the few frames in which the swap is watched now and then).
+        const PacedRun free = runLoop(240, Swap::AtOnce, 0.0005, 600, told);
+        EXPECT_GT(free.slept, 0) << mode.num << "/" << mode.den;
+        EXPECT_LT(free.framesPerSecond, 66) << mode.num << "/" << mode.den;
+        const PacedRun software = runLoop(240, Swap::AtOnce, 0.003, 600, told, 0.004);
+        EXPECT_GT(software.slept, 0) << mode.num << "/" << mode.den;
+        EXPECT_LT(software.framesPerSecond, 66) << mode.num << "/" << mode.den;
+    }
 }
 
 }  // namespace
