@@ -42,22 +42,21 @@ bool App::startUp(const Options& options) {
             SDL_Log("launcher: config.json cannot be used; it is kept as it is and settings are not saved");
         }
     }
-    int w = cfg->launcher.window_w, h = cfg->launcher.window_h;
-    clampWindowSize(w, h);
-    if (!oui::gfx().init("Orvanta Launcher (unofficial)", w, h, opts.fullscreen)) return false;
-    const int x = cfg->launcher.window_x, y = cfg->launcher.window_y;
-    if (!opts.fullscreen && x >= 0 && y >= 0) {
-        std::vector<DisplayRect> displays;
-        int count = 0;
-        if (SDL_DisplayID* ids = SDL_GetDisplays(&count)) {
-            for (int i = 0; i < count; ++i) {
-                SDL_Rect b;
-                if (SDL_GetDisplayBounds(ids[i], &b)) displays.push_back({b.x, b.y, b.w, b.h});
-            }
-            SDL_free(ids);
+    std::vector<DisplayArea> displays;
+    if (int count = 0; SDL_DisplayID* ids = SDL_GetDisplays(&count)) {
+        const SDL_DisplayID primary = SDL_GetPrimaryDisplay();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect b, u;
+            if (!SDL_GetDisplayBounds(ids[i], &b)) continue;
+            if (!SDL_GetDisplayUsableBounds(ids[i], &u)) u = b;
+            displays.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}, ids[i] == primary});
         }
-        if (positionOnDisplays(x, y, displays)) SDL_SetWindowPosition(oui::gfx().window, x, y);
+        SDL_free(ids);
     }
+    const WindowPlacement at = placeWindow(cfg->launcher.window_x, cfg->launcher.window_y, cfg->launcher.window_w,
+                                           cfg->launcher.window_h, opts.fullscreen, displays);
+    if (!oui::gfx().init("Orvanta Launcher (unofficial)", at.w, at.h, opts.fullscreen)) return false;
+    if (at.positioned) SDL_SetWindowPosition(oui::gfx().window, at.x, at.y);
     followDisplayRate();
 
     oui::audio::init(cfg->audio.device);

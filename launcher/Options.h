@@ -31,6 +31,24 @@ struct DisplayRect {
 };
 bool positionOnDisplays(int x, int y, const std::vector<DisplayRect>& displays);
 
+// Where and how large the launcher's window opens, from the stored geometry and the
+// displays there are now. It opens on the display its stored corner lies on, else on the
+// primary one, inside that display's usable part (the desktop less task bars), frame and
+// title bar included: a size stored on a larger display is cut to fit, never below the
+// launcher's smallest window, and a size that fits is used whole. A stored position is
+// moved in just enough for the window to lie on that part; a corner on no display leaves
+// the position to the system.
+struct DisplayArea {
+    DisplayRect bounds, usable;
+    bool primary = false;
+};
+struct WindowPlacement {
+    int w = 0, h = 0;
+    bool positioned = false;
+    int x = 0, y = 0;
+};
+WindowPlacement placeWindow(int x, int y, int w, int h, bool fullscreen, const std::vector<DisplayArea>& displays);
+
 // What the launcher shows first.
 enum class StartMode { Tabs, WizardWelcome, WizardFind };
 StartMode startMode(bool assetsComplete, bool reimport);

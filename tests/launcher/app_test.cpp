@@ -85,6 +85,42 @@ TEST_F(AppRun, StartsDrawsAndQuitsOnACloseRequest) {
     EXPECT_TRUE(uipictures::writePng(uipictures::picturesDir() + "launcher-first-frame.png", shot));
 }
 
+// A window closed large on a big monitor opens inside this smaller display (Xvfb's 1280 x
+// 1024, no task bar), at any stored size; a size that fits is used whole.
+TEST_F(AppRun, AStoredWindowLargerThanTheDisplayOpensInsideIt) {
+    struct Case {
+        int w, h, x, y;
+        int ew, eh;
+    } cases[] = {{2000, 1400, 100, 50, 1264, 976}, {100000, 100000, -1, -1, 1264, 976}, {1000, 700, 10, 10, 1000, 700}};
+    for (const Case& c : cases) {
+        ol::App app;
+        const ov::LauncherCfg stored = app.cfg->launcher;
+        app.cfg->launcher.window_w = c.w;
+        app.cfg->launcher.window_h = c.h;
+        app.cfg->launcher.window_x = c.x;
+        app.cfg->launcher.window_y = c.y;
+        SDL_Rect display{}, window{};
+        app.afterFrame = [&](ol::App& a) {
+            SDL_GetDisplayBounds(SDL_GetDisplayForWindow(oui::gfx().window), &display);
+            SDL_GetWindowPosition(oui::gfx().window, &window.x, &window.y);
+            SDL_GetWindowSize(oui::gfx().window, &window.w, &window.h);
+            a.quit = true;
+        };
+        ASSERT_EQ(app.run(ol::Options{}), 0);
+        app.cfg->launcher = stored;
+        EXPECT_EQ(window.w, c.ew) << c.w << "x" << c.h;
+        EXPECT_EQ(window.h, c.eh) << c.w << "x" << c.h;
+        ASSERT_GT(display.w, 0);
+        EXPECT_LE(window.w, display.w) << c.w << "x" << c.h;
+        EXPECT_LE(window.h, display.h) << c.w << "x" << c.h;
+        if (c.x >= 0) {
+            EXPECT_GE(window.x, display.x);
+            EXPECT_LE(window.x + window.w, display.x + display.w) << c.w << "x" << c.h;
+            EXPECT_LE(window.y + window.h, display.y + display.h) << c.w << "x" << c.h;
+        }
+    }
+}
+
 TEST_F(AppRun, AnUnusableConfigIsNeverOverwritten) {
     const std::string broken = "{ \"version\": 2, \"display\": { \"mode\": \"windowed\", } oops";
     ovtest::writeText(gData + "config.json", broken);

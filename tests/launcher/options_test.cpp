@@ -50,6 +50,47 @@ TEST(WindowGeometry, SizeClampsAndStoredPositions) {
     EXPECT_FALSE(ol::positionOnDisplays(10, 10, {}));
 }
 
+// Stored geometry against the displays there are now: the window opens inside the usable
+// part of the display it lands on, and a stored size that fits is used whole.
+TEST(WindowGeometry, ARestoredWindowFitsTheDisplayItOpensOn) {
+    const ol::DisplayArea big{{0, 0, 2560, 1440}, {0, 0, 2560, 1400}, true};
+    const ol::DisplayArea small{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, true};
+    // A second display right of a primary one; its task bar is at the top.
+    const ol::DisplayArea left{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true};
+    const ol::DisplayArea right{{1920, 0, 1280, 1024}, {1920, 40, 1280, 984}, false};
+    struct Case {
+        const char* what;
+        int x, y, w, h;
+        bool fullscreen;
+        std::vector<ol::DisplayArea> displays;
+        int ew, eh;
+        bool positioned;
+        int ex, ey;
+    } cases[] = {
+        {"fits: used whole", 100, 100, 2000, 1200, false, {big}, 2000, 1200, true, 100, 100},
+        {"stored on a larger display", 100, 100, 2000, 1400, false, {small}, 1264, 936, true, 8, 32},
+        {"absurd size", -1, -1, 100000, 100000, false, {small}, 1264, 936, false, -1, -1},
+        {"default size on a small display", -1, -1, 960, 640, false, {small}, 960, 640, false, -1, -1},
+        {"never below the smallest window", -1, -1, 960, 640, false, {{{0, 0, 400, 300}, {0, 0, 400, 300}, true}},
+         480, 320, false, -1, -1},
+        {"corner on the second display", 2000, 100, 1500, 1200, false, {left, right}, 1264, 936, true, 1928, 72},
+        {"corner near the right edge", 1700, 500, 960, 640, false, {left}, 960, 640, true, 952, 384},
+        {"corner on no display: the primary", 5000, 100, 1500, 1200, false, {right, left}, 1500, 992, false, 5000, 100},
+        {"full screen: no position", 100, 100, 2000, 1400, true, {small}, 1264, 936, false, 100, 100},
+        {"no display known", 100, 100, 2000, 1400, false, {}, 2000, 1400, false, 100, 100},
+    };
+    for (const Case& c : cases) {
+        const ol::WindowPlacement p = ol::placeWindow(c.x, c.y, c.w, c.h, c.fullscreen, c.displays);
+        EXPECT_EQ(p.w, c.ew) << c.what;
+        EXPECT_EQ(p.h, c.eh) << c.what;
+        EXPECT_EQ(p.positioned, c.positioned) << c.what;
+        if (c.positioned) {
+            EXPECT_EQ(p.x, c.ex) << c.what;
+            EXPECT_EQ(p.y, c.ey) << c.what;
+        }
+    }
+}
+
 TEST(StartMode, Table) {
     EXPECT_EQ(ol::startMode(true, false), ol::StartMode::Tabs);
     EXPECT_EQ(ol::startMode(true, true), ol::StartMode::WizardFind);
