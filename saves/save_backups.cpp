@@ -74,7 +74,7 @@ BackupResult takeBackup(bool prune, const std::string& keep) {
     std::vector<uint8_t> bytes;
     // Copied whole through memory: whatever sits at the save's place, a file
     // bigger than any file of the game is not pulled in (and not backed up).
-    if (!fileExists(save) || !readFile(save, bytes, kMaxGameFileBytes) || bytes.empty()) return {};
+    if (!fileExists(save) || !readWhole(save, bytes, kMaxGameFileBytes, nullptr) || bytes.empty()) return {};
 
     const std::vector<std::string> existing = listBackups();
     if (!existing.empty()) {

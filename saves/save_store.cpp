@@ -81,7 +81,7 @@ bool SaveStore::read(const std::string& path, std::vector<uint8_t>& bytes, std::
         return false;
     }
     bool tooLarge = false;
-    if (!readFile(path, bytes, kReadLimit, &tooLarge)) {
+    if (!store_detail::readWhole(path, bytes, kReadLimit, &tooLarge)) {
         if (tooLarge) {
             std::error_code ec;
             const uintmax_t size = std::filesystem::file_size(fsPath(path), ec);

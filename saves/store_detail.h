@@ -31,11 +31,25 @@ struct BackupResult {
 // cannot be read leaves nothing to copy: an empty path, not a failure.
 BackupResult takeBackup(bool prune, const std::string& keep);
 
+// Reads a whole file as the store does (support's readFile, or the test seam).
+bool readWhole(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge);
+
+// Moves the save beside itself as orvanta102-unread-N.dat, as the game does
+// before it writes over a save it could not read; the new path, or "".
+std::string moveSaveAside(const std::string& savePath);
+
 // Deletes the backups beyond the newest five, except `keep`.
 void pruneBackups(const std::string& keep);
 
 // Test seam over the clock that stamps backups; null restores the system clock.
 using ClockFn = std::chrono::system_clock::time_point (*)();
 void setClockForTests(ClockFn fn);
+
+// Test seams over the store's file reads and over moving the save aside; null
+// restores the real calls.
+using ReadFn = bool (*)(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge);
+void setReadForTests(ReadFn fn);
+using MoveAsideFn = std::string (*)(const std::string& path);
+void setMoveAsideForTests(MoveAsideFn fn);
 
 }  // namespace ov::store_detail
