@@ -23,12 +23,14 @@ std::string backupName(const std::tm& local, int millis, int seq);
 struct BackupResult {
     std::string path;     // the new backup, or the newest one when it holds the same bytes; "" when none
     bool failed = false;  // there was a save to copy, but its copy could not be written
-    std::string error;    // the write's sentence when `failed`
+    bool unread = false;  // there is a save, but it could not be read, so nothing was copied
+    std::string error;    // the write's sentence when `failed`; why the save was not read when `unread`
 };
 
 // Copies the save into a new backup. With `prune` the backups beyond the newest
-// five are deleted afterwards, never `keep`. No save, an empty one or one that
-// cannot be read leaves nothing to copy: an empty path, not a failure.
+// five are deleted afterwards, never `keep`. No save or an empty one leaves
+// nothing to copy: an empty path, not a failure. One that cannot be read (or
+// is bigger than any game file) is `unread`: it is still the user's.
 BackupResult takeBackup(bool prune, const std::string& keep);
 
 // Reads a whole file as the store does (support's readFile, or the test seam).
