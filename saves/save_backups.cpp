@@ -72,15 +72,24 @@ void pruneBackups(const std::string& keep) {
 BackupResult takeBackup(bool prune, const std::string& keep) {
     const std::string save = SaveStore::path();
     std::vector<uint8_t> bytes;
+    if (!fileExists(save)) return {};
     // Copied whole through memory: whatever sits at the save's place, a file
     // bigger than any file of the game is not pulled in (and not backed up).
-    if (!fileExists(save) || !readFile(save, bytes, kMaxGameFileBytes) || bytes.empty()) return {};
+    bool tooLarge = false;
+    if (!readWhole(save, bytes, kMaxGameFileBytes, &tooLarge)) {
+        BackupResult unread;
+        unread.unread = true;
+        unread.error = tooLarge ? "it has more than " + std::to_string(kMaxGameFileBytes >> 20) + " MiB"
+                                : "permission denied or in use";
+        return unread;
+    }
+    if (bytes.empty()) return {};
 
     const std::vector<std::string> existing = listBackups();
     if (!existing.empty()) {
         std::vector<uint8_t> newest;
         if (readFile(existing.front(), newest, kMaxGameFileBytes) && newest == bytes)
-            return {existing.front(), false, {}};
+            return {existing.front(), false, false, {}};
     }
 
     const std::string dir = backupsDir();

@@ -28,6 +28,51 @@ std::string dropFullStop(std::string s) {
     return s;
 }
 
+// SaveStore::read; `unreadable` (optional) tells a file that is there but
+// could not be read from one that is missing or of the wrong size.
+bool readSave(const std::string& path, std::vector<uint8_t>& bytes, std::string* error, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    bytes.clear();
+    if (!fileExists(path)) {
+        if (error) *error = "There is no save file yet (" + path + ").";
+        return false;
+    }
+    bool tooLarge = false;
+    if (!store_detail::readWhole(path, bytes, kReadLimit, &tooLarge)) {
+        if (tooLarge) {
+            std::error_code ec;
+            const uintmax_t size = std::filesystem::file_size(fsPath(path), ec);
+            if (error) *error = sizeSentence(ec ? kReadLimit + 1 : size);
+            return false;
+        }
+        bytes.clear();
+        if (unreadable) *unreadable = true;
+        if (error) *error = "Can't read " + path + " (permission denied or in use).";
+        return false;
+    }
+    if (bytes.size() != save_words::kSize) {
+        if (error) *error = sizeSentence(bytes.size());
+        return false;
+    }
+    return true;
+}
+
+// Why an edit that has to read the current save was refused, and what to do.
+std::string unreadSentence(const std::string& save, const std::string& reason) {
+    return "The save " + save + " could not be read (" + reason +
+           "); it was left as it is. Make sure no other program has it open and that you are allowed to read it "
+           "(or move it somewhere else yourself), then try again.";
+}
+
+// Puts a save moved aside back when its replacement could not be written,
+// unless something has taken its place meanwhile.
+void putBack(const std::string& kept, const std::string& save) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(fsPath(save), ec))) return;
+    std::filesystem::rename(fsPath(kept), fsPath(save), ec);
+    if (!ec) SDL_Log("save: the write failed; %s was put back as %s", kept.c_str(), save.c_str());
+}
+
 // Checked write; `keep` is a backup that pruning must not delete.
 bool writeKeeping(const std::vector<uint8_t>& bytes, const std::string& keep, std::string* error, bool* backedUp) {
     const SaveInfo info = SaveStore::parse(bytes);
@@ -38,24 +83,54 @@ bool writeKeeping(const std::vector<uint8_t>& bytes, const std::string& keep, st
     // Pruning waits until the new save is in place, so a failed write never
     // costs an old backup.
     const store_detail::BackupResult backup = store_detail::takeBackup(false, keep);
+    // Built only when needed: naming the backups folder creates it.
+    auto backupRefused = [&backup] {
+        return "The current save was left unchanged because its backup could not be written (" +
+               dropFullStop(backup.error) + "). Make sure " + Paths::data("backups/") +
+               " is a folder you can write to on a disk with free space, then try again.";
+    };
     // A good save whose copy could not be made is the only copy there is:
-    // replacing it would lose it for good. A damaged or unreadable one is no
-    // loss, and restoring over it is what the user came for.
+    // replacing it would lose it for good.
     if (backup.failed && SaveStore::current().valid) {
-        if (error)
-            *error = "The current save was left unchanged because its backup could not be written (" +
-                     dropFullStop(backup.error) + "). Make sure " + Paths::data("backups/") +
-                     " is a folder you can write to on a disk with free space, then try again.";
+        if (error) *error = backupRefused();
         SDL_Log("save: not replaced, the backup failed: %s", backup.error.c_str());
         return false;
     }
+    // A save that could not be read, or a damaged one that could not be copied,
+    // is no less the user's: restoring over it is what they came for, so it is
+    // moved beside the save first, as the game does before it writes.
     const std::string target = SaveStore::path();
-    if (!store_detail::writeVia(target, store_detail::saveTempPath(target), bytes, error)) return false;
+    std::string kept;
+    if (backup.unread || backup.failed) {
+        kept = store_detail::moveSaveAside(target);
+        if (kept.empty()) {
+            if (error) *error = backup.unread ? unreadSentence(target, backup.error) : backupRefused();
+            SDL_Log("save: %s was not replaced: it could not be %s and could not be moved aside (%s)", target.c_str(),
+                    backup.unread ? "read" : "backed up", backup.error.c_str());
+            return false;
+        }
+        SDL_Log("save: %s could not be %s; it was kept as %s before the new save was written", target.c_str(),
+                backup.unread ? "read" : "backed up", kept.c_str());
+    }
+    if (!store_detail::writeVia(target, store_detail::saveTempPath(target), bytes, error)) {
+        if (!kept.empty()) putBack(kept, target);
+        return false;
+    }
     store_detail::pruneBackups(keep);
     SDL_Log("save: wrote %s (hiscore %d, suspended %d)", target.c_str(), info.highScores[0],
             info.suspended ? 1 : 0);
+    // Only a copy in the backups folder counts: one moved aside is not a backup.
     if (backedUp) *backedUp = !backup.path.empty();
     return true;
+}
+
+// The current save for an edit of its words: false with the store's sentence,
+// or with what to do when the file is there but could not be read.
+bool readForEdit(const std::string& save, std::vector<uint8_t>& bytes, std::string* error) {
+    bool unreadable = false;
+    if (readSave(save, bytes, error, &unreadable)) return true;
+    if (unreadable && error) *error = unreadSentence(save, "permission denied or in use");
+    return false;
 }
 
 }  // namespace
@@ -75,28 +150,7 @@ std::string SaveStore::path() {
 }
 
 bool SaveStore::read(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
-    bytes.clear();
-    if (!fileExists(path)) {
-        if (error) *error = "There is no save file yet (" + path + ").";
-        return false;
-    }
-    bool tooLarge = false;
-    if (!readFile(path, bytes, kReadLimit, &tooLarge)) {
-        if (tooLarge) {
-            std::error_code ec;
-            const uintmax_t size = std::filesystem::file_size(fsPath(path), ec);
-            if (error) *error = sizeSentence(ec ? kReadLimit + 1 : size);
-            return false;
-        }
-        bytes.clear();
-        if (error) *error = "Can't read " + path + " (permission denied or in use).";
-        return false;
-    }
-    if (bytes.size() != save_words::kSize) {
-        if (error) *error = sizeSentence(bytes.size());
-        return false;
-    }
-    return true;
+    return readSave(path, bytes, error, nullptr);
 }
 
 SaveInfo SaveStore::current() {
@@ -124,7 +178,7 @@ bool SaveStore::clearHighScores(std::string* error, bool* backedUp) {
     const std::string save = path();
     if (!fileExists(save)) return true;
     std::vector<uint8_t> bytes;
-    if (!read(save, bytes, error)) return false;
+    if (!readForEdit(save, bytes, error)) return false;
     for (size_t w = save_words::kScore; w < save_words::kHiscore + 5; ++w) save_words::setI32(bytes, w, 0);
     return write(bytes, error, backedUp);
 }
@@ -133,7 +187,7 @@ bool SaveStore::discardSuspended(std::string* error, bool* backedUp) {
     const std::string save = path();
     if (!fileExists(save)) return true;
     std::vector<uint8_t> bytes;
-    if (!read(save, bytes, error)) return false;
+    if (!readForEdit(save, bytes, error)) return false;
     if (save_words::i32(bytes, save_words::kContinue) == 0) return true;
     save_words::setI32(bytes, save_words::kContinue, 0);
     return write(bytes, error, backedUp);

@@ -48,8 +48,12 @@ public:
 
     // Checks the image, backs the current save up, replaces the save file. A
     // valid current save whose backup cannot be written is left in place and the
-    // write refused. `backedUp` (optional) tells on success whether a backup of
-    // the replaced save exists: false when there was nothing to copy.
+    // write refused. One that cannot be read, or a damaged one whose backup
+    // cannot be written, is moved beside itself as orvanta102-unread-N.dat
+    // first (as the game does); when even that fails the write is refused.
+    // `backedUp` (optional) tells on success whether a backup of the replaced
+    // save exists in the backups folder: false when there was nothing to copy
+    // or the save was only moved aside.
     static bool write(const std::vector<uint8_t>& bytes, std::string* error, bool* backedUp = nullptr);
 
     // Backs the current save up; returns the backup's path (the newest backup's
@@ -64,7 +68,8 @@ public:
     // up first, as by write). The file restored from is never deleted by the backup pruning.
     static bool restore(const std::string& backupPath, std::string* error, bool* backedUp = nullptr);
 
-    // Sets the last score and the five high scores to 0 and writes.
+    // Sets the last score and the five high scores to 0 and writes. Like
+    // discardSuspended, refused (the save left as it is) when the save cannot be read.
     static bool clearHighScores(std::string* error, bool* backedUp = nullptr);
 
     // Clears the suspended-game flag and writes (nothing when already clear).

@@ -23,13 +23,22 @@ std::string backupName(const std::tm& local, int millis, int seq);
 struct BackupResult {
     std::string path;     // the new backup, or the newest one when it holds the same bytes; "" when none
     bool failed = false;  // there was a save to copy, but its copy could not be written
-    std::string error;    // the write's sentence when `failed`
+    bool unread = false;  // there is a save, but it could not be read, so nothing was copied
+    std::string error;    // the write's sentence when `failed`; why the save was not read when `unread`
 };
 
 // Copies the save into a new backup. With `prune` the backups beyond the newest
-// five are deleted afterwards, never `keep`. No save, an empty one or one that
-// cannot be read leaves nothing to copy: an empty path, not a failure.
+// five are deleted afterwards, never `keep`. No save or an empty one leaves
+// nothing to copy: an empty path, not a failure. One that cannot be read (or
+// is bigger than any game file) is `unread`: it is still the user's.
 BackupResult takeBackup(bool prune, const std::string& keep);
+
+// Reads a whole file as the store does (support's readFile, or the test seam).
+bool readWhole(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge);
+
+// Moves the save beside itself as orvanta102-unread-N.dat, as the game does
+// before it writes over a save it could not read; the new path, or "".
+std::string moveSaveAside(const std::string& savePath);
 
 // Deletes the backups beyond the newest five, except `keep`.
 void pruneBackups(const std::string& keep);
@@ -37,5 +46,12 @@ void pruneBackups(const std::string& keep);
 // Test seam over the clock that stamps backups; null restores the system clock.
 using ClockFn = std::chrono::system_clock::time_point (*)();
 void setClockForTests(ClockFn fn);
+
+// Test seams over the store's file reads and over moving the save aside; null
+// restores the real calls.
+using ReadFn = bool (*)(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge);
+void setReadForTests(ReadFn fn);
+using MoveAsideFn = std::string (*)(const std::string& path);
+void setMoveAsideForTests(MoveAsideFn fn);
 
 }  // namespace ov::store_detail

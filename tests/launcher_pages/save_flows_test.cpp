@@ -6,6 +6,7 @@
 
 #include "pages/save_flows.h"
 #include "saves/save_store.h"
+#include "saves/store_detail.h"
 #include "support/fileio.h"
 
 #include "pages_testing.h"
@@ -254,6 +255,68 @@ TEST_F(SaveFlows, EditsClaimABackupOnlyWhenOneWasMade) {
         EXPECT_EQ(t.text.find("backed up first"), std::string::npos) << t.text;
     }
     EXPECT_EQ(current(), good);
+}
+
+TEST_F(SaveFlows, EditsOverASaveThatCannotBeReadKeepItAndClaimNoBackup) {
+    SaveSpec s;
+    s.hi[0] = 5000;
+    const std::vector<uint8_t> unread = pagestest::saveImage(s);
+    const std::string file = dir / "in.dat";
+    ovtest::writeBytes(file, braceSave());
+    const std::string json = dir / "in.json";
+    pagestest::writeCurrentSave(braceSave());
+    ASSERT_FALSE(ol::runExport(ol::ExportKind::Json, json).error);
+    const ol::SavePreview preview = ol::previewSave(file, false);
+    ASSERT_EQ(preview.kind, ol::PreviewKind::Offer);
+
+    // Only the save itself cannot be read (no permission, an I/O error).
+    ov::store_detail::setReadForTests([](const std::string& path, std::vector<uint8_t>& out, size_t max, bool* big) {
+        return path != ov::SaveStore::path() && ov::readFile(path, out, max, big);
+    });
+    const std::string kept = ov::Paths::dataDir() + "Documents/orvanta102-unread-1.dat";
+    using Run = ol::Toast (*)(const ol::SavePreview& preview, const std::string& file, const std::string& json);
+    struct Case {
+        const char* name;
+        Run run;
+        const char* footer;
+    };
+    const Case cases[] = {
+        {"import",
+         [](const ol::SavePreview& p, const std::string&, const std::string&) { return ol::importPreviewed(p, false); },
+         "save imported"},
+        {"json",
+         [](const ol::SavePreview&, const std::string&, const std::string& j) {
+             return ol::previewSave(j, false).toast;
+         },
+         "save imported"},
+        {"restore",
+         [](const ol::SavePreview&, const std::string& f, const std::string&) {
+             return ol::restoreBackup({f}, 0, false);
+         },
+         "backup restored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ov::fsPath(kept));
+        pagestest::writeCurrentSave(unread);
+        const ol::Toast t = c.run(preview, file, json);
+        EXPECT_EQ(t.text, c.footer);  // kept beside the save, which is no backup
+        EXPECT_FALSE(t.error);
+        EXPECT_EQ(ovtest::readBytes(kept), unread);
+    }
+
+    // When it cannot even be moved aside, the edit is refused and says what to do.
+    std::filesystem::remove(ov::fsPath(kept));
+    pagestest::writeCurrentSave(unread);
+    ov::store_detail::setMoveAsideForTests([](const std::string&) { return std::string(); });
+    const ol::Toast t = ol::restoreBackup({file}, 0, false);
+    ov::store_detail::setMoveAsideForTests(nullptr);
+    ov::store_detail::setReadForTests(nullptr);
+    EXPECT_TRUE(t.error);
+    EXPECT_EQ(t.text.rfind("could not restore: The save " + ov::SaveStore::path() + " could not be read (", 0), 0u)
+        << t.text;
+    EXPECT_NE(t.text.find("it was left as it is. Make sure"), std::string::npos) << t.text;
+    EXPECT_EQ(current(), unread);
 }
 
 TEST(SaveFlowLists, BackupItems) {

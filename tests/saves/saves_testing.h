@@ -33,6 +33,8 @@ protected:
         ov::paths_seam::setBasePathQuery(nullptr);
         ov::paths_seam::resetForTests();
         ov::store_detail::setClockForTests(nullptr);
+        ov::store_detail::setReadForTests(nullptr);
+        ov::store_detail::setMoveAsideForTests(nullptr);
         ov::setReplaceFnForTests(nullptr);
     }
     static std::string& dataDir() {

@@ -4,6 +4,7 @@
 
 #include "log_capture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -156,6 +157,8 @@ TEST_F(SaveStoreTest, AnOversizedFileInTheSavesPlaceIsNotPulledIntoMemory) {
     std::string error;
     ASSERT_TRUE(ov::SaveStore::write(scoresImage(4), &error)) << error;  // a failed backup stops nothing
     EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(4));
+    // ...and what could not be copied is moved aside, as the game does.
+    EXPECT_EQ(fs::file_size(ov::fsPath(dataDir() + "Documents/orvanta102-unread-1.dat")), ov::kMaxGameFileBytes + 1);
 }
 
 TEST_F(SaveStoreTest, SixBackupsKeepTheFiveNewest) {
@@ -343,7 +346,8 @@ TEST_F(SaveStoreTest, WritesTellWhetherTheReplacedSaveWasBackedUp) {
     ASSERT_TRUE(ov::SaveStore::write(scoresImage(1), nullptr, &backedUp));
     EXPECT_FALSE(backedUp);  // there was no save to copy
 
-    // A damaged save whose copy fails is no loss: restoring over it is what a user does.
+    // A damaged save whose copy fails does not stop a write (restoring over it
+    // is what a user does), but it is moved aside, not lost; that is no backup.
     putSave(scoresImage(-1));
     fs::remove_all(ov::fsPath(dataDir() + "backups"));
     writeText(dataDir() + "backups", "a file where the backups folder goes");
@@ -352,6 +356,74 @@ TEST_F(SaveStoreTest, WritesTellWhetherTheReplacedSaveWasBackedUp) {
     ASSERT_TRUE(ov::SaveStore::write(scoresImage(2), &error, &backedUp)) << error;
     EXPECT_FALSE(backedUp);
     EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(2));
+    EXPECT_EQ(readBytes(dataDir() + "Documents/orvanta102-unread-1.dat"), scoresImage(-1));
+}
+
+// The save's own reads fail, as with no read permission or an I/O error;
+// every other file reads as usual.
+bool saveUnreadable(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge) {
+    if (path != ov::SaveStore::path()) return ov::readFile(path, out, maxBytes, tooLarge);
+    out.clear();
+    if (tooLarge) *tooLarge = false;
+    return false;
+}
+
+TEST_F(SaveStoreTest, AnEditOverASaveThatCannotBeReadKeepsItOrLeavesIt) {
+    struct Case {
+        const char* edit;
+        bool canMoveAside;
+        bool done;  // else refused, the save left in its place
+    };
+    const Case cases[] = {
+        {"import", true, true},   {"import", false, false},  {"restore", true, true},
+        {"restore", false, false}, {"clear", true, false},   {"clear", false, false},
+        {"discard", true, false}, {"discard", false, false},
+    };
+    const std::string docs = dataDir() + "Documents/";
+    const std::string kept = docs + "orvanta102-unread-1.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + (c.canMoveAside ? ", can move aside" : ", cannot move aside"));
+        const Edit& edit = *std::find_if(std::begin(kEdits), std::end(kEdits),
+                                         [&](const Edit& e) { return std::string(e.name) == c.edit; });
+        fs::remove_all(ov::fsPath(docs));
+        std::vector<uint8_t> save = suspendedImage();
+        sw::setI32(save, sw::kHiscore, 5000);
+        putSave(save);
+        ov::store_detail::setReadForTests(saveUnreadable);
+        ov::store_detail::setMoveAsideForTests(c.canMoveAside ? ov::store_detail::MoveAsideFn(nullptr)
+                                                              : [](const std::string&) { return std::string(); });
+        LogCapture log;
+        std::string error;
+        bool backedUp = true;
+        const bool done = edit.run(tmp / "", &error, &backedUp);
+        ov::store_detail::setReadForTests(nullptr);
+        ov::store_detail::setMoveAsideForTests(nullptr);
+
+        EXPECT_EQ(done, c.done) << error;
+        if (done) {
+            EXPECT_EQ(readBytes(kept), save);
+            EXPECT_FALSE(backedUp);  // moved aside, not backed up
+            EXPECT_TRUE(log.contains("could not be read; it was kept as " + kept)) << error;
+        } else {
+            EXPECT_EQ(readBytes(ov::SaveStore::path()), save);
+            EXPECT_FALSE(ov::fileExists(kept));
+            EXPECT_EQ(error.rfind("The save " + ov::SaveStore::path() + " could not be read (", 0), 0u) << error;
+            EXPECT_NE(error.find("it was left as it is. Make sure"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(SaveStoreTest, ASaveMovedAsideReturnsWhenItsReplacementFails) {
+    putSave(scoresImage(1));
+    ov::store_detail::setReadForTests(saveUnreadable);
+    ov::setReplaceFnForTests([](const std::string&, const std::string& to) {
+        return ov::fromFsPath(ov::fsPath(to).filename()) != "orvanta102.dat";
+    });
+    std::string error;
+    EXPECT_FALSE(ov::SaveStore::write(scoresImage(2), &error));
+    EXPECT_EQ(error, "Can't replace " + ov::SaveStore::path() + " (is the game running?).");
+    EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(1));
+    EXPECT_FALSE(ov::fileExists(dataDir() + "Documents/orvanta102-unread-1.dat"));
 }
 
 }  // namespace
