@@ -139,8 +139,8 @@ public:
     // writes known keys only). Mutable because save() is const otherwise.
     mutable std::string rawJson;
     // Set by load when the file held what this program could not take in whole:
-    // a newer "version", values of the wrong type, or no usable JSON object at
-    // all. The next save over an existing file first keeps that file as a copy
+    // a newer "version", a section, value or map entry of the wrong type, or no
+    // usable JSON object at all. The next save over an existing file first keeps that file as a copy
     // beside it ("config-kept-N.json" for "config.json", the first N from 1 not
     // taken) and refuses to replace it when no copy can be made; then clears.
     mutable bool keepCopyOnSave = false;

@@ -431,6 +431,11 @@ TEST(ConfigWrite, AFileNotFullyReadIsKeptOnceBeforeItIsReplaced) {
     } const cases[] = {
         {"newer version", R"({"version": 99, "display": {"msaa": 8}, "future": {"a": 1}})", true},
         {"value of the wrong type", R"({"version": 2, "audio": {"master": "loud"}})", true},
+        {"section that is not an object", R"({"version": 2, "audio": "quiet please"})", true},
+        {"inner section that is not an object", R"({"version": 2, "input": {"gamepad": [1]}})", true},
+        {"a list where one key is expected",
+         R"({"version": 2, "input": {"keyboard": {"keys": {"touch": ["space", "return"]}}}})", true},
+        {"key map that is not an object", R"({"version": 2, "input": {"gamepad": {"bindings": "a"}}})", true},
         {"not JSON", "{ \"version\": 2, oops", true},
         {"read whole", R"({"version": 2, "display": {"msaa": 8}})", false},
     };
