@@ -2,12 +2,11 @@
 #include "game/save_file.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "ios/foundation.h"
 #include "support/fileio.h"
+#include "support/kept_copies.h"
 
 namespace savefile {
 namespace {
@@ -30,20 +29,16 @@ bool read(const std::string& file, SaveImage& image) {
 bool exists(const std::string& file) { return ov::fileExists(file); }
 
 std::string keepUnread(const std::string& file) {
-    const std::filesystem::path from = ov::fsPath(file);
-    for (int n = 1; n <= 999; ++n) {
-        const std::string kept = ov::siblingPath(file, "orvanta102-unread-" + std::to_string(n) + ".dat");
-        const std::filesystem::path to = ov::fsPath(kept);
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
-        std::filesystem::rename(from, to, ec);
-        if (ec) break;
-        NSLog("save: %s could not be read; it was kept as %s before the new save was written", file.c_str(),
-              kept.c_str());
-        return kept;
+    std::string why;
+    const std::string kept = ov::keepNumberedCopy(file, "orvanta102-unread-", ".dat", ov::KeepBy::Move, &why);
+    if (kept.empty()) {
+        NSLog("save: %s could not be read and could not be moved aside (%s): the save is not written over it",
+              file.c_str(), why.c_str());
+        return {};
     }
-    NSLog("save: %s could not be read and could not be moved aside: the save is not written over it", file.c_str());
-    return {};
+    NSLog("save: %s could not be read; it was kept as %s before the new save was written", file.c_str(),
+          kept.c_str());
+    return kept;
 }
 
 bool write(const std::string& file, const SaveImage& image) { return NSData_writeToFile(file, &image, sizeof image); }
