@@ -2,9 +2,7 @@
 #include "game/save_file.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "ios/foundation.h"
 #include "support/fileio.h"
@@ -31,13 +29,15 @@ bool read(const std::string& file, SaveImage& image) {
 bool exists(const std::string& file) { return ov::fileExists(file); }
 
 std::string keepUnread(const std::string& file) {
-    const std::string kept = ov::moveAsideUnread(file);
+    std::string why;
+    const std::string kept = ov::moveAsideUnread(file, &why);
     if (kept.empty()) {
-        NSLog("save: %s could not be read and could not be moved aside: the save is not written over it",
-              file.c_str());
+        NSLog("save: %s could not be read and could not be moved aside (%s): the save is not written over it",
+              file.c_str(), why.c_str());
         return {};
     }
-    NSLog("save: %s could not be read; it was kept as %s before the new save was written", file.c_str(), kept.c_str());
+    NSLog("save: %s could not be read; it was kept as %s before the new save was written", file.c_str(),
+          kept.c_str());
     return kept;
 }
 

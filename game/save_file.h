@@ -27,8 +27,9 @@ bool exists(const std::string& path);
 // A file at `path` that exists but could not be read as a save (unreadable,
 // locked, beyond the read limit) is the user's only copy of it: before the
 // first write over it, it is moved beside the save as "orvanta102-unread-N.dat"
-// (the first N from 1 not taken), with a log line. The new path, or "" when it
-// could not be moved (then nothing may be written over it).
+// (N one above the highest there; only the newest five stay), with a log line.
+// The new path, or "" when it could not be moved (then nothing may be written
+// over it; the log line gives the reason).
 std::string keepUnread(const std::string& path);
 
 // Replaces the file with the 676 bytes through the runtime's atomic write

@@ -255,7 +255,8 @@ private:
     void takeSnapshotForFade();
     void themeTaken();
     void configSaveEnded();
-    void configSaveFailed();
+    // `refusal`: why the file was left as it is, when the save gave one; else its write failed.
+    void configSaveFailed(const std::string& refusal = "");
     void shutDown();
     double startTicks_ = 0;
     int framesDrawn_ = 0;

@@ -21,7 +21,8 @@ void App::saveConfig() {
     // Writes land in the order they were asked for.
     configJob.wait();
     configSaveEnded();
-    if (!cfg->save()) configSaveFailed();
+    std::string refusal;
+    if (!cfg->save("", &refusal)) configSaveFailed(refusal);
 }
 
 void App::saveConfigSoon() {
@@ -46,12 +47,13 @@ void App::configSaveEnded() {
     if (std::optional<bool> written = configJob.take(); written && !*written) configSaveFailed();
 }
 
-void App::configSaveFailed() {
+void App::configSaveFailed(const std::string& refusal) {
     SDL_Log("launcher: could not save config.json");
     // The changes would be gone at the next start: say so where other failed writes are said.
-    const std::string text = "could not save the settings: " + ov::Paths::configFile() +
-                             " cannot be written (no permission or the disk is full); changes last until the "
-                             "launcher closes";
+    const std::string cause = !refusal.empty()
+                                  ? refusal
+                                  : ov::Paths::configFile() + " cannot be written (no permission or the disk is full)";
+    const std::string text = "could not save the settings: " + cause + "; changes last until the launcher closes";
     if (toastText == text && toastUntil > now)
         toastUntil = now + 6;  // a slider held down saves every frame: one cue, not one a frame
     else

@@ -139,10 +139,11 @@ public:
     // writes known keys only). Mutable because save() is const otherwise.
     mutable std::string rawJson;
     // Set by load when the file held what this program could not take in whole:
-    // a newer "version", values of the wrong type, or no usable JSON object at
-    // all. The next save over an existing file first keeps that file as a copy
-    // beside it ("config-kept-N.json" for "config.json", the first N from 1 not
-    // taken) and refuses to replace it when no copy can be made; then clears.
+    // a newer "version", a section, value or map entry of the wrong type, or no
+    // usable JSON object at all. The next save over an existing file first keeps
+    // that file as a copy beside it ("config-kept-N.json" for "config.json", N
+    // one above the highest kept; only the newest five stay) and refuses
+    // to replace it when no copy can be made; then clears.
     mutable bool keepCopyOnSave = false;
 
     // The launcher's process-wide instance: built with the defaults and loaded
@@ -163,8 +164,10 @@ public:
     // Writes every field into rawJson's text and replaces `path` (empty:
     // Paths::configFile()) through path + ".tmp". True when the whole file was
     // written and moved over the path; then rawJson holds the text written.
-    // See keepCopyOnSave for the copy taken first.
-    bool save(const std::string& path = "") const;
+    // See keepCopyOnSave for the copy taken first: when it cannot be made,
+    // `refusal` (may be null) gets a sentence naming the file and the reason;
+    // on other failures (the write itself) it is left alone.
+    bool save(const std::string& path = "", std::string* refusal = nullptr) const;
 
     // Puts one section ("game", "display", "audio", "input", "enhancements",
     // "launcher", "extras"; exact spelling) back to its defaults. "game" keeps

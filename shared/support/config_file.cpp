@@ -9,6 +9,7 @@
 #include "support/config.h"
 #include "support/config_json.h"
 #include "support/fileio.h"
+#include "support/kept_copies.h"
 #include "support/paths.h"
 
 namespace ov {
@@ -25,21 +26,12 @@ bool nothingAt(const std::string& path) {
     return st.type() == std::filesystem::file_type::not_found;
 }
 
-// Copies `file` beside itself under the first free "<stem>-kept-N<ext>"; the
-// copy's path, or "" when none could be made.
-std::string keepCopyOf(const std::string& file) {
+// Copies `file` beside itself as "<stem>-kept-N<ext>" (the newest few such
+// copies stay); the copy's path, or "" with the reason in `why`.
+std::string keepCopyOf(const std::string& file, std::string& why) {
     const std::filesystem::path from = fsPath(file);
-    const std::string stem = fromFsPath(from.stem()), ext = fromFsPath(from.extension());
-    for (int n = 1; n <= 99; ++n) {
-        const std::string kept = siblingPath(file, stem + "-kept-" + std::to_string(n) + ext);
-        const std::filesystem::path to = fsPath(kept);
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
-        // Never over an existing file: an earlier copy is as much the user's.
-        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec) && !ec) return kept;
-        return {};
-    }
-    return {};
+    return keepNumberedCopy(file, fromFsPath(from.stem()) + "-kept-", fromFsPath(from.extension()), KeepBy::Copy,
+                            &why);
 }
 
 }  // namespace
@@ -81,15 +73,19 @@ bool Config::load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Config::save(const std::string& path) const {
+bool Config::save(const std::string& path, std::string* refusal) const {
     const std::string file = path.empty() ? Paths::configFile() : path;
     std::string text = config_json::renderText(*this);
     if (keepCopyOnSave && !nothingAt(file)) {
-        const std::string kept = keepCopyOf(file);
+        std::string why;
+        const std::string kept = keepCopyOf(file, why);
         if (kept.empty()) {
             SDL_Log("config: %s was not replaced: it holds settings this program could not read, and no copy of it "
-                    "could be kept",
-                    file.c_str());
+                    "could be kept (%s)",
+                    file.c_str(), why.c_str());
+            if (refusal)
+                *refusal = file + " holds settings that could not be read, and no copy of it could be kept (" + why +
+                           "); move it elsewhere to save the settings again";
             return false;
         }
         SDL_Log("config: %s held settings this program could not read; the file was kept as %s", file.c_str(),

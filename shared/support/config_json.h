@@ -50,11 +50,13 @@ void rd(const Json& sec, const char* key, float& field);
 void rd(const Json& sec, const char* key, std::string& field);
 
 // Every string member of the object `sec[key]` sets the entry of that name;
-// members of other types are skipped without a message; entries the file
-// does not name keep their values.
+// entries the file does not name keep their values. `sec[key]` of another
+// type, or members of other types (skipped), log a bad value like rd: for
+// `key`, or once for the first such member's name.
 void readMap(const Json& sec, const char* key, BindingMap& map);
 
-// The named member when it is an object, else an empty object.
+// The named member when it is an object, else an empty object; a member of
+// another type logs a bad value for `name` like rd.
 const Json& section(const Json& parent, const char* name);
 
 // Reads every section of a version-2 object into `cfg` (no clamps).
@@ -89,7 +91,7 @@ enum class Outcome {
 // Everything `load` does once the file's bytes are in hand. `pathForLog`
 // only names the file in the "not valid JSON" line.
 // Sets cfg.keepCopyOnSave when the text is no object, has a newer "version"
-// or holds values of the wrong type.
+// or holds a section, value or map entry of the wrong type.
 Outcome applyText(Config& cfg, const std::string& text, const std::string& pathForLog);
 
 // [writing: config_write.cpp]

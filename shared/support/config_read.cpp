@@ -121,16 +121,29 @@ void rd(const Json& sec, const char* key, std::string& field) {
 
 void readMap(const Json& sec, const char* key, BindingMap& map) {
     const Json* v = member(sec, key);
-    if (!v || !v->is_object()) return;
+    if (!v) return;
+    if (!v->is_object()) {
+        badValue(key);
+        return;
+    }
+    // The save rebuilds the map from strings only, so any other entry would be lost.
+    // One line names the first: a damaged file may hold many thousands.
+    const std::string* firstBad = nullptr;
     for (auto it = v->begin(); it != v->end(); ++it) {
         if (it.value().is_string()) map[it.key()] = it.value().get<std::string>();
+        else if (!firstBad) firstBad = &it.key();
     }
+    if (firstBad) badValue(firstBad->c_str());
 }
 
 const Json& section(const Json& parent, const char* name) {
     static const Json empty = Json::object();
     const Json* v = member(parent, name);
-    return v && v->is_object() ? *v : empty;
+    if (!v) return empty;
+    if (v->is_object()) return *v;
+    // The save puts an object in its place: what was there is not kept.
+    badValue(name);
+    return empty;
 }
 
 void readVersion2(const Json& top, Config& cfg) {

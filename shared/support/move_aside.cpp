@@ -2,24 +2,16 @@
 #include "support/move_aside.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "support/fileio.h"
+#include "support/kept_copies.h"
 
 namespace ov {
 
-std::string moveAsideUnread(const std::string& file) {
+std::string moveAsideUnread(const std::string& file, std::string* why) {
     const std::filesystem::path from = fsPath(file);
-    const std::string stem = fromFsPath(from.stem()), ext = fromFsPath(from.extension());
-    for (int n = 1; n <= 999; ++n) {
-        const std::string kept = siblingPath(file, stem + "-unread-" + std::to_string(n) + ext);
-        const std::filesystem::path to = fsPath(kept);
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
-        std::filesystem::rename(from, to, ec);
-        return ec ? std::string() : kept;
-    }
-    return {};
+    return keepNumberedCopy(file, fromFsPath(from.stem()) + "-unread-", fromFsPath(from.extension()), KeepBy::Move,
+                            why);
 }
 
 }  // namespace ov

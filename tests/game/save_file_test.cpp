@@ -12,6 +12,8 @@
 #include "log_capture.h"
 #include "saves/save_store.h"
 #include "support/config.h"
+#include "support/fileio.h"
+#include "support/kept_copies.h"
 #include "testkit.h"
 
 namespace {
@@ -114,6 +116,38 @@ TEST_F(SaveFile, AnUnreadFileIsMovedAsideUnderTheNextFreeName) {
     EXPECT_EQ(ovtest::readBytes(dir / "orvanta102-unread-2.dat"), pattern(900));
     EXPECT_EQ(ovtest::readBytes(dir / "orvanta102-unread-1.dat"), pattern(3));
     EXPECT_EQ(savefile::keepUnread(file()), "");  // nothing there to move: nothing may be written over it
+}
+
+// Runs of builds that share a data folder keep one copy each: the names never run out,
+// and only the newest few stay.
+TEST_F(SaveFile, UnreadCopiesNeverRunOutAndOnlyTheNewestStay) {
+    auto unread = [&](int n) { return dir / ("orvanta102-unread-" + std::to_string(n) + ".dat"); };
+    for (int n = 1; n <= 1000; ++n) ovtest::writeBytes(unread(n), {});
+    ovtest::writeBytes(file(), pattern(900));
+    ovtest::LogCapture log;
+    EXPECT_EQ(savefile::keepUnread(file()), unread(1001));
+    EXPECT_TRUE(log.contains("could not be read; it was kept as " + unread(1001)));
+    EXPECT_EQ(ovtest::readBytes(unread(1001)), pattern(900));
+    EXPECT_FALSE(savefile::exists(file()));
+    int left = 0;
+    for (int n = 1; n <= 1000; ++n) left += ov::fileExists(unread(n)) ? 1 : 0;
+    EXPECT_EQ(left, 4);
+    EXPECT_TRUE(ov::fileExists(unread(997)));
+}
+
+std::string noRoom(const std::string&, const std::string&, ov::KeepBy) { return "No space left on device"; }
+
+TEST_F(SaveFile, AnUnreadFileThatCannotBeMovedNamesTheReason) {
+    ovtest::writeBytes(file(), pattern(900));
+    ov::setKeepFnForTests(&noRoom);
+    ovtest::LogCapture log;
+    const std::string kept = savefile::keepUnread(file());
+    ov::setKeepFnForTests(nullptr);
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"orvanta: save: " + file() +
+                                                    " could not be read and could not be moved aside (No space left "
+                                                    "on device): the save is not written over it"});
+    EXPECT_EQ(ovtest::readBytes(file()), pattern(900));
 }
 
 TEST_F(SaveFile, CoreWordsRoundTripBitExactly) {

@@ -4,6 +4,7 @@
 
 #include "page_driver.h"
 #include "support/fileio.h"
+#include "support/kept_copies.h"
 #include "support/paths.h"
 #include "ui/Theme.h"
 #include "ui_items.h"
@@ -115,6 +116,31 @@ TEST(AudioPage, ASettingThatCannotBeSavedIsToldInTheFooter) {
                                  " cannot be written (no permission or the disk is full); changes last until the "
                                  "launcher closes");
     EXPECT_NEAR(app.cfg->audio.master, 0.9f, 1e-4);  // kept for this session
+}
+
+std::string noRoom(const std::string&, const std::string&, ov::KeepBy) { return "No space left on device"; }
+
+// A settings file that must be kept before it is replaced, and cannot be: the footer gives
+// that cause, not a write that failed.
+TEST(AudioPage, ASettingsFileThatCannotBeKeptIsToldInTheFooterWithItsCause) {
+    PageDriver d;
+    ol::App& app = *d.app;
+    const std::string file = ov::Paths::configFile();
+    const std::string text = R"({"version": 2, "audio": "quiet please"})";
+    ovtest::writeText(file, text);
+    ASSERT_TRUE(app.cfg->load(file));
+    ASSERT_TRUE(app.cfg->keepCopyOnSave);
+    app.cfg->audio.master = 1.0f;
+    d.frame(&ol::App::pageAudio);
+    ov::setKeepFnForTests(&noRoom);
+    d.act(&ol::App::pageAudio, "a.master", {Action::left});
+    ov::setKeepFnForTests(nullptr);
+    EXPECT_TRUE(app.toastError);
+    EXPECT_EQ(app.toastText, "could not save the settings: " + file +
+                                 " holds settings that could not be read, and no copy of it could be kept (No "
+                                 "space left on device); move it elsewhere to save the settings again; changes last "
+                                 "until the launcher closes");
+    EXPECT_EQ(ovtest::readText(file), text);
 }
 
 TEST(GamePage, PresetRulesTextScaleDeveloperRowsAndDefaults) {

@@ -2,6 +2,7 @@
 // rawJson and the log lines; typed reads, clamps and the version-1 migration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <functional>
@@ -189,9 +190,13 @@ std::vector<LoadCase> loadCases() {
          true, "", {bad("dump_verified"), bad("mode"), bad("monitor"), bad("msaa"), bad("vsync"), bad("master"),
                     bad("device"), bad("mouse_as_touch"), bad("enabled")},
          Raw::Text, allDefaults},
-        {"sections that are not objects are skipped silently",
+        // A save puts an object in place of each: what they held is not taken, as with a value.
+        {"sections that are not objects are bad values",
          R"({"version": 2, "display": 5, "audio": [1], "input": {"gamepad": "x", "keyboard": 1}, "game": null})",
-         true, "", {}, Raw::Text, allDefaults},
+         true, "", {bad("game"), bad("display"), bad("audio"), bad("gamepad"), bad("keyboard")}, Raw::Text,
+         allDefaults},
+        {"a section given as text", R"({"version": 2, "audio": "quiet please", "extras": true})", true, "",
+         {bad("audio"), bad("extras")}, Raw::Text, allDefaults},
         {"every field read from its section",
          R"({"version": 2,
              "game": {"dump_source": "/c/O.ipa", "dump_version": "1.0", "dump_verified": true, "assets_dir": "/a",
@@ -246,7 +251,7 @@ std::vector<LoadCase> loadCases() {
         {"bindings and keys merge string members over the defaults",
          R"({"version": 2, "input": {"gamepad": {"bindings": {"touch": "b", "pause": 5, "extra": "x",
              "zoom_in": null}}, "keyboard": {"keys": {"pause": "P", "touch": ""}}}})",
-         true, "", {}, Raw::Text,
+         true, "", {bad("pause")}, Raw::Text,  // one line names the first entry of another type
          [](const ov::Config& c) {
              ov::BindingMap b = ov::GamepadCfg::defaultBindings();
              b["touch"] = "b";
@@ -259,7 +264,14 @@ std::vector<LoadCase> loadCases() {
          }},
         {"bindings that are not an object", R"({"version": 2, "input": {"gamepad": {"bindings": ["a"]},
              "keyboard": {"keys": "Space"}}})",
-         true, "", {}, Raw::Text, allDefaults},
+         true, "", {bad("bindings"), bad("keys")}, Raw::Text, allDefaults},
+        {"a list where one key is expected",
+         R"({"version": 2, "input": {"keyboard": {"keys": {"touch": ["space", "return"], "pause": "P"}}}})", true,
+         "", {bad("touch")}, Raw::Text, [](const ov::Config& c) {
+             ov::BindingMap k = ov::KeyboardCfg::defaultKeys();
+             k["pause"] = "P";
+             EXPECT_EQ(c.input.keyboard.keys, k);
+         }},
         {"keys are matched exactly", R"({"version": 2, "display": {"MSAA": 0, "msaa ": 0, "Mode": "exclusive"}})",
          true, "", {}, Raw::Text, allDefaults},
         {"unicode escapes and non-ASCII text",
@@ -294,6 +306,12 @@ TEST(ConfigRead, FileTextsGiveTheirFieldsErrorsAndLogLines) {
         Lines expected;
         for (const auto& l : k.logs) expected.push_back(withPath(l, file));
         EXPECT_EQ(log.lines(), expected);
+        // What was not taken is gone after the next save: the file is marked to be kept first.
+        const bool badValue = std::any_of(expected.begin(), expected.end(),
+                                          [](const std::string& l) { return l.find("bad value") != l.npos; });
+        if (badValue) {
+            EXPECT_TRUE(c.keepCopyOnSave);
+        }
         EXPECT_EQ(c.version, 2);
         switch (k.raw) {
             case Raw::Empty: EXPECT_EQ(c.rawJson, ""); break;

@@ -13,6 +13,7 @@
 #include "support/config.h"
 #include "support/config_json.h"
 #include "support/fileio.h"
+#include "support/kept_copies.h"
 #include "testkit.h"
 
 namespace {
@@ -431,6 +432,11 @@ TEST(ConfigWrite, AFileNotFullyReadIsKeptOnceBeforeItIsReplaced) {
     } const cases[] = {
         {"newer version", R"({"version": 99, "display": {"msaa": 8}, "future": {"a": 1}})", true},
         {"value of the wrong type", R"({"version": 2, "audio": {"master": "loud"}})", true},
+        {"section that is not an object", R"({"version": 2, "audio": "quiet please"})", true},
+        {"inner section that is not an object", R"({"version": 2, "input": {"gamepad": [1]}})", true},
+        {"a list where one key is expected",
+         R"({"version": 2, "input": {"keyboard": {"keys": {"touch": ["space", "return"]}}}})", true},
+        {"key map that is not an object", R"({"version": 2, "input": {"gamepad": {"bindings": "a"}}})", true},
         {"not JSON", "{ \"version\": 2, oops", true},
         {"read whole", R"({"version": 2, "display": {"msaa": 8}})", false},
     };
@@ -459,20 +465,63 @@ TEST(ConfigWrite, AFileNotFullyReadIsKeptOnceBeforeItIsReplaced) {
     }
 }
 
-TEST(ConfigWrite, AFileThatCannotBeKeptIsNotReplaced) {
+// However many copies earlier runs kept, a new one is made and only the newest stay.
+TEST(ConfigWrite, KeptCopiesNeverRunOutAndOnlyTheNewestStay) {
+    ovtest::TempDir dir;
+    const std::string file = dir / "config.json";
+    const std::string text = R"({"version": 2, "audio": "quiet please"})";
+    ovtest::writeText(file, text);
+    auto kept = [&](int n) { return dir / ("config-kept-" + std::to_string(n) + ".json"); };
+    for (int n = 1; n <= 100; ++n) {
+        if (n != 50) ovtest::writeText(kept(n), "");
+    }
+    ASSERT_TRUE(ov::makeDirs(kept(50)));                       // a folder of that name is never removed
+    ovtest::writeText(dir / "config-kept-0101.json", "mine");  // nor names this program never writes
+    ovtest::writeText(dir / "config-kept-new.json", "mine");
+
+    ov::Config c;
+    ASSERT_TRUE(c.load(file));
+    ovtest::LogCapture log;
+    ASSERT_TRUE(c.save(file));
+    EXPECT_EQ(log.lines(), Lines{"config: " + file +
+                                 " held settings this program could not read; the file was kept as " + kept(101)});
+    EXPECT_EQ(ovtest::readText(kept(101)), text);
+    for (int n = 1; n <= 101; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ov::fileExists(kept(n)), n >= 97);
+    }
+    EXPECT_TRUE(ov::dirExists(kept(50)));
+    EXPECT_EQ(ovtest::readText(dir / "config-kept-0101.json"), "mine");
+    EXPECT_EQ(ovtest::readText(dir / "config-kept-new.json"), "mine");
+}
+
+std::string noRoom(const std::string&, const std::string&, ov::KeepBy) { return "No space left on device"; }
+
+TEST(ConfigWrite, AFileThatCannotBeKeptIsNotReplacedAndTheReasonIsNamed) {
     ovtest::TempDir dir;
     const std::string file = dir / "config.json";
     const std::string text = R"({"version": 99})";
     ovtest::writeText(file, text);
-    for (int n = 1; n <= 99; ++n) ovtest::writeText(dir / ("config-kept-" + std::to_string(n) + ".json"), "taken");
+    for (int n = 1; n <= 7; ++n) ovtest::writeText(dir / ("config-kept-" + std::to_string(n) + ".json"), "taken");
     ov::Config c;
     ASSERT_TRUE(c.load(file));
+    ov::setKeepFnForTests(&noRoom);
     ovtest::LogCapture log;
-    EXPECT_FALSE(c.save(file));
+    std::string refusal;
+    const bool saved = c.save(file, &refusal);
+    ov::setKeepFnForTests(nullptr);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ovtest::readText(file), text);
     EXPECT_EQ(log.lines(), Lines{"config: " + file +
                                  " was not replaced: it holds settings this program could not read, and no copy of "
-                                 "it could be kept"});
+                                 "it could be kept (No space left on device)"});
+    EXPECT_EQ(refusal, file + " holds settings that could not be read, and no copy of it could be kept (No space "
+                              "left on device); move it elsewhere to save the settings again");
+    EXPECT_TRUE(ov::fileExists(dir / "config-kept-1.json"));  // nothing is pruned for a copy not made
+
+    // The next save tries again.
+    ASSERT_TRUE(c.save(file));
+    EXPECT_EQ(ovtest::readText(dir / "config-kept-8.json"), text);
 }
 
 }  // namespace
