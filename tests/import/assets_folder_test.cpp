@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "import/import.h"
+#include "import/import_internal.h"
 #include "import/manifest.h"
 #include "log_capture.h"
 #include "standin.h"
@@ -41,41 +42,65 @@ TEST(AssetsFolder, CompleteOnlyWithAllRegularFiles) {
 
 TEST(AssetsFolder, AnInterruptedSwapIsPutRight) {
     // What lies at assets, assets.old and assets.tmp, and what ends at assets:
-    // "" nothing, "full" all 47 files, "part" some, "foreign" all and a file of the user's.
+    // "" nothing, "full" all 47 files (in staging with the mark the import
+    // writes last), "part" some, "foreign" all and a file of the user's;
+    // in staging only: "cut" all 47 and the mark, with one file cut short
+    // after it (a power cut), "unmarked" all 47 without the mark (a kill
+    // while the last file was written).
     struct Case {
         const char *name, *dest, *old, *staged;
         bool restored;
         const char* endsFrom;  // whose files end at assets
+        bool toldToImport;     // the user is told to import again
     } const cases[] = {
-        {"killed between the moves", "", "full", "full", true, "old"},
-        {"killed before the first import's move", "", "", "full", true, "tmp"},
-        {"a staging cut short", "", "full", "part", true, "old"},
-        {"nothing complete", "", "part", "part", false, ""},
-        {"a user's folder beside", "", "foreign", "", false, ""},
-        {"the folder is there", "full", "full", "full", false, "dest"},
+        {"killed between the moves", "", "full", "full", true, "old", false},
+        {"killed before the first import's move", "", "", "full", true, "tmp", false},
+        {"a staging cut short", "", "full", "part", true, "old", false},
+        {"nothing complete", "", "part", "part", false, "", true},
+        {"a user's folder beside", "", "foreign", "", false, "", false},
+        {"the folder is there", "full", "full", "full", false, "dest", false},
+        {"the first import's staging with a file cut short", "", "", "cut", false, "", true},
+        {"the first import's staging without its mark", "", "", "unmarked", false, "", true},
+        {"a staging with a file cut short beside the previous import", "", "full", "cut", true, "old", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ovtest::TempDir tmp;
         const std::string dest = tmp / "assets";
-        auto put = [](const std::string& folder, const std::string& what, const std::string& mark) {
+        auto put = [](const std::string& folder, const std::string& what, const std::string& mark, bool staging) {
             if (what.empty()) return;
             ov::makeDirs(folder);
+            std::vector<ov::StagedFile> written;
             for (const ov::ManifestEntry& row : ov::kManifest) {
                 if (what == "part" && row.name == ov::kManifest[5].name) break;
                 ovtest::writeText(folder + "/" + std::string(row.name), mark);
+                written.push_back({std::string(row.name), mark.size()});
             }
             if (what == "foreign") ovtest::writeText(folder + "/notes.txt", "mine");
+            if (staging && (what == "full" || what == "cut")) {
+                ASSERT_TRUE(ov::writeStagedMark(folder, written));
+            }
+            if (what == "cut") ovtest::writeText(folder + "/title.png", mark.substr(0, 1));
         };
-        put(dest, k.dest, "dest");
-        put(dest + ".old", k.old, "old");
-        put(dest + ".tmp", k.staged, "tmp");
-        EXPECT_EQ(ov::restoreInterruptedImport(dest + "/"), k.restored);
+        put(dest, k.dest, "dest", false);
+        put(dest + ".old", k.old, "old", false);
+        put(dest + ".tmp", k.staged, "tmp", true);
+        std::string problem;
+        EXPECT_EQ(ov::restoreInterruptedImport(dest + "/", &problem), k.restored);
         if (*k.endsFrom) {
             EXPECT_TRUE(ov::assetsComplete(dest));
             EXPECT_EQ(ovtest::readText(dest + "/Icon.png"), k.endsFrom);
+            EXPECT_EQ(ovtest::readText(dest + "/title.png"), k.endsFrom);
+            EXPECT_FALSE(pathExists(dest + "/" + ov::kStagedMarkName)) << "the mark goes once the folder is in place";
         } else {
             EXPECT_FALSE(pathExists(dest));
+        }
+        if (k.toldToImport) {
+            EXPECT_EQ(problem, "An import into " + dest + " was interrupted before all its files were written, so "
+                               "they were not used. Import the game files from your copy again.");
+            EXPECT_TRUE(pathExists(dest + ".tmp")) << "left out of the way for the next import to clear";
+        } else {
+            EXPECT_EQ(problem, "");
         }
     }
 }
