@@ -105,6 +105,38 @@ TEST(AssetsFolder, AnInterruptedSwapIsPutRight) {
     }
 }
 
+// The mark lies in a folder anyone can write to: only a mark as the import
+// writes it, with every size right, vouches for the staging folder.
+TEST(AssetsFolder, AStagingMarkCountsOnlyAsTheImportWritesIt) {
+    std::string valid;
+    for (const ov::ManifestEntry& row : ov::kManifest) valid += "5 " + std::string(row.name) + "\n";
+    const struct {
+        const char* name;
+        std::string mark;  // "<folder>" puts a folder in the mark's place
+        bool whole;
+    } cases[] = {
+        {"as written", valid, true},
+        {"the last line cut short", valid.substr(0, valid.size() - 1), false},
+        {"one file left out", valid.substr(valid.find('\n') + 1), false},
+        {"one size wrong", "4" + valid.substr(1), false},
+        {"a size beyond any number", std::string(30, '9') + valid.substr(1), false},
+        {"no size", " " + valid.substr(2), false},
+        {"far too long", valid + std::string(70000, 'x') + "\n", false},
+        {"a folder in its place", "<folder>", false},
+        {"no mark", "", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ovtest::TempDir tmp;
+        const std::string staged = tmp / "assets.tmp";
+        fill(staged);
+        const std::string mark = staged + "/" + ov::kStagedMarkName;
+        if (k.mark == "<folder>") ov::makeDirs(mark);
+        else if (!k.mark.empty()) ovtest::writeText(mark, k.mark);
+        EXPECT_EQ(ov::stagingIsWhole(staged, ov::kManifest), k.whole);
+    }
+}
+
 TEST(AssetsFolder, SizeAddsTheManifestFilesOnly) {
     ovtest::TempDir tmp;
     EXPECT_EQ(ov::importedSize(tmp / "absent"), 0u);
