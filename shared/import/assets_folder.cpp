@@ -1,5 +1,6 @@
 // The assets folder as the import owns it: what is in it, how big it is,
-// removing it, and telling the import's own folders from a user's.
+// removing it, telling the import's own folders from a user's, and putting
+// it back after an interrupted import.
 #include <algorithm>
 #include <filesystem>
 #include <system_error>

@@ -44,7 +44,8 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
                             const ImportFileSystem& fs = systemImportFileSystem());
 
 // True when nothing exists at `folder`, or it is a folder whose entries are
-// all non-folders named like manifest files: what the import itself leaves
+// all non-folders named like manifest files (or the staging mark, the
+// system's metadata files, empty folders): what the import itself leaves
 // there, and so what it may replace or delete. Otherwise false, with a
 // sentence for the user in `sentence` (may be null) that names the folder and
 // says what to do.
