@@ -72,8 +72,10 @@ void App::applyAudio() {
 
 void App::refreshAssets() {
     // An import of our own in its swap is not an interrupted one.
-    if (!worker.busy()) ov::restoreInterruptedImport(cfg->assetsDir());
+    std::string problem;
+    if (!worker.busy()) ov::restoreInterruptedImport(cfg->assetsDir(), &problem);
     assetsComplete = ov::assetsComplete(cfg->assetsDir());
+    if (!problem.empty()) toast(problem, 10, true);
 }
 
 std::string App::themeFolder() const { return assetsComplete ? cfg->assetsDir() : std::string(); }

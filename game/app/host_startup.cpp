@@ -76,7 +76,9 @@ int startUp(int argc, const char* const* argv) {
     // 6-7
     setEnhancements(h.cfg.enhancements);
     h.assetsDir = h.cfg.game.assets_dir.empty() ? ov::Paths::defaultAssetsDir() : h.cfg.game.assets_dir;
-    ov::restoreInterruptedImport(h.assetsDir);
+    // Why the files may still be missing after an interrupted import, for the box below.
+    std::string restoreProblem;
+    ov::restoreInterruptedImport(h.assetsDir, &restoreProblem);
 
     // 8: a forced import.
     const std::string& importPath = h.opts.importPath;
@@ -96,7 +98,8 @@ int startUp(int argc, const char* const* argv) {
         } else {
             missing.clear();
             ov::assetsComplete(h.assetsDir, &missing);
-            const std::string text = missingFilesText(missing.size(), h.assetsDir);
+            std::string text = missingFilesText(missing.size(), h.assetsDir);
+            if (!restoreProblem.empty()) text += "\n\n" + restoreProblem;
             SDL_Log("assets: game files not found (exit 2): %d missing in %s", static_cast<int>(missing.size()),
                     h.assetsDir.c_str());
             if (h.seams->errorBox) h.seams->errorBox("Orvanta - game files not found", text);

@@ -1,5 +1,7 @@
 // The assets folder as the import owns it: what is in it, how big it is,
-// removing it, and telling the import's own folders from a user's.
+// removing it, telling the import's own folders from a user's, and putting
+// it back after an interrupted import.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -45,7 +47,7 @@ namespace {
 // files and empty subfolders (never followed through a link).
 bool importMayRemove(const fs::directory_entry& entry, const fs::file_status& ls) {
     const std::string name = fromFsPath(entry.path().filename());
-    if (fs::is_regular_file(ls)) return isSystemMetadataName(name);
+    if (fs::is_regular_file(ls)) return isSystemMetadataName(name) || name == kStagedMarkName;
     if (!fs::is_directory(ls)) return false;
     std::error_code ec;
     return fs::is_empty(entry.path(), ec) && !ec;
@@ -90,33 +92,116 @@ bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::str
     return false;
 }
 
-bool restoreInterruptedImportWith(const std::string& folderIn, Manifest manifest) {
-    const std::string folder = trimTrailingSeparators(folderIn);
-    if (folder.empty()) return false;
-    std::error_code ec;
-    if (fs::symlink_status(fsPath(folder), ec).type() != fs::file_type::not_found) return false;
-    // The previous import first: the user chose it, while a staged folder may
-    // still have been waiting for the copy's last check.
-    for (const char* suffix : {".old", ".tmp"}) {
-        const std::string side = folder + suffix;
-        bool complete = true;
-        for (const ManifestEntry& row : manifest) complete = complete && fileExists(inFolder(side, row.name));
-        if (!complete || !holdsOnlyImportFiles(side, manifest, nullptr)) continue;
-        std::error_code re;
-        fs::rename(fsPath(side), fsPath(folder), re);
-        if (re) {
-            SDL_Log("import: %s is missing and %s could not be put in its place (%s)", folder.c_str(), side.c_str(),
-                    reasonText(re).c_str());
-            return false;
-        }
-        SDL_Log("import: %s was missing after an interrupted import; the complete %s was put in its place",
-                folder.c_str(), side.c_str());
-        return true;
-    }
-    return false;
+bool holdsAllFiles(const std::string& folder, Manifest manifest) {
+    for (const ManifestEntry& row : manifest)
+        if (!fileExists(inFolder(folder, row.name))) return false;
+    return true;
 }
 
-bool restoreInterruptedImport(const std::string& folder) { return restoreInterruptedImportWith(folder, kManifest); }
+bool writeStagedMark(const std::string& folder, const std::vector<StagedFile>& files) {
+    std::string text;
+    for (const StagedFile& f : files) text += std::to_string(f.size) + " " + f.name + "\n";
+    return writeWholeFile(inFolder(folder, kStagedMarkName), reinterpret_cast<const uint8_t*>(text.data()),
+                          text.size());
+}
+
+namespace {
+
+// The sizes the mark names, by file name; false when it is absent or not as
+// the import writes it. The mark is read with a bound: anything could lie there.
+bool readStagedMark(const std::string& folder, std::vector<StagedFile>& files) {
+    constexpr size_t kMaxMarkBytes = 64 * 1024;
+    std::vector<uint8_t> bytes;
+    if (!readFile(inFolder(folder, kStagedMarkName), bytes, kMaxMarkBytes)) return false;
+    const std::string text(bytes.begin(), bytes.end());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;  // the last line was cut short
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t space = line.find(' ');
+        if (space == 0 || space == std::string::npos || space > 19) return false;
+        StagedFile f;
+        for (size_t i = 0; i < space; ++i) {
+            if (line[i] < '0' || line[i] > '9') return false;
+            f.size = f.size * 10 + static_cast<uint64_t>(line[i] - '0');
+        }
+        f.name = line.substr(space + 1);
+        files.push_back(std::move(f));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool stagingIsWhole(const std::string& folder, Manifest manifest) {
+    std::vector<StagedFile> marked;
+    if (!readStagedMark(folder, marked)) return false;
+    for (const ManifestEntry& row : manifest) {
+        const auto it = std::find_if(marked.begin(), marked.end(),
+                                     [&](const StagedFile& f) { return f.name == row.name; });
+        if (it == marked.end()) return false;
+        std::error_code ec;
+        const fs::path p = fsPath(inFolder(folder, row.name));
+        if (!fs::is_regular_file(fs::symlink_status(p, ec))) return false;
+        const uintmax_t size = fs::file_size(p, ec);
+        if (ec || size != it->size) return false;
+    }
+    return true;
+}
+
+Repair restoreInterruptedImportWith(const std::string& folderIn, Manifest manifest, FolderRename rename,
+                                    std::string* sentence) {
+    const std::string folder = trimTrailingSeparators(folderIn);
+    if (folder.empty()) return Repair::NotNeeded;
+    std::error_code ec;
+    if (fs::symlink_status(fsPath(folder), ec).type() != fs::file_type::not_found) return Repair::NotNeeded;
+    // The previous import first: the user chose it, while a staged folder may
+    // still have been waiting for the copy's last check. A staged folder is
+    // only taken when its mark shows that every file reached the disk whole.
+    const std::string old = folder + ".old";
+    const std::string staged = folder + ".tmp";
+    std::string side;
+    if (holdsAllFiles(old, manifest) && holdsOnlyImportFiles(old, manifest, nullptr)) {
+        side = old;
+    } else if (dirExists(staged) && holdsOnlyImportFiles(staged, manifest, nullptr)) {
+        if (!stagingIsWhole(staged, manifest)) {
+            // Left where it is: the next import clears it before staging anew.
+            SDL_Log("import: %s is missing and %s was cut short by an interrupted import, so it was not put in "
+                    "its place; the game files must be imported again",
+                    folder.c_str(), staged.c_str());
+            if (sentence)
+                *sentence = "An import into " + folder + " was interrupted before all its files were written, "
+                            "so they were not used. Import the game files from your copy again.";
+            return Repair::CutShort;
+        }
+        side = staged;
+    } else {
+        return Repair::NotNeeded;
+    }
+    std::string error;
+    if (!rename(side, folder, error)) {
+        SDL_Log("import: %s is missing and %s could not be put in its place (%s)", folder.c_str(), side.c_str(),
+                error.c_str());
+        if (sentence)
+            *sentence = "The game files in " + side + " could not be moved back to " + folder + " (" + error +
+                        "). Close programs that may hold files in " + side + " and try again.";
+        return Repair::Failed;
+    }
+    if (side == staged) {
+        std::error_code re;
+        fs::remove(fsPath(inFolder(folder, kStagedMarkName)), re);
+    }
+    SDL_Log("import: %s was missing after an interrupted import; the complete %s was put in its place",
+            folder.c_str(), side.c_str());
+    return Repair::Restored;
+}
+
+bool restoreInterruptedImport(const std::string& folder, std::string* problem) {
+    return restoreInterruptedImportWith(folder, kManifest, systemImportFileSystem().rename, problem) ==
+           Repair::Restored;
+}
 
 bool assetsComplete(const std::string& folder, std::vector<std::string>* missing) {
     bool all = true;

@@ -28,10 +28,13 @@ using ImportProgress = std::function<void(int32_t done, int32_t total, const std
 
 // The launcher's import. Checks the copy while copying it into destination +
 // ".tmp", then swaps that folder in through destination + ".old", restoring the
-// old folder when the swap fails. Refuses Incomplete and Unreadable copies, and
-// an unknown version unless `allowUnknown`. Needs the copy's size and a margin
-// free beside the destination. `cancel` (may be null) is read before each file
-// and before the swap; a set flag ends with "Import cancelled. Nothing was changed.". Never
+// old folder when the swap fails: at every step one complete copy is kept.
+// Refused, with nothing removed, when the destination is missing and the
+// complete copy an interrupted import left beside it cannot be moved back.
+// Refuses Incomplete and Unreadable copies, and an unknown version unless
+// `allowUnknown`. Needs the copy's size and a margin free beside the
+// destination. `cancel` (may be null) is read before each file and before the
+// swap; a set flag ends with "Import cancelled. Nothing was changed.". Never
 // deletes or moves a folder that holds anything but the import's own files.
 // Nothing is left half-written in the destination. Files are checked as by
 // verifyDump, `content` (may be null) included.
@@ -42,7 +45,9 @@ ImportReport importDumpChecked(const std::string& source, const std::string& des
 // The game program's import at start-up: copies straight into the destination
 // from an .app folder or a zip archive, without an identity check. ok only when
 // all 47 files were read and written whole; a file that could not be written
-// whole is removed again and named in the message.
+// whole is removed again and named in the message. Refused, as the launcher's
+// import, when the destination is missing and a complete copy beside it
+// cannot be moved back.
 ImportReport importDump(const std::string& source, const std::string& destination);
 
 // Deletes the manifest files from `folder` (other files stay), the import's
@@ -54,9 +59,13 @@ bool removeImported(const std::string& folder);
 // An import killed between moving the old folder aside and moving the new one
 // in leaves no `folder`, while a complete import lies beside it. When nothing
 // exists at `folder`, puts `folder` + ".old" back when it is complete, else
-// finishes `folder` + ".tmp" when that is complete (either only when it holds
-// nothing but the import's files), with a log line. True when one was put in place.
-bool restoreInterruptedImport(const std::string& folder);
+// finishes `folder` + ".tmp" when the import finished writing it whole
+// (either only when it holds nothing but the import's files), with a log
+// line. True when one was put in place. A staging folder that was cut short
+// is never put in place, and is left for the next import to clear. When
+// `folder` stays missing for either reason (cut short, or the move failed),
+// `problem` (may be null) gets a sentence for the user that says what to do.
+bool restoreInterruptedImport(const std::string& folder, std::string* problem = nullptr);
 
 // All 47 manifest files exist in `folder` as regular files; the absent names
 // are appended to `missing` (may be null) in manifest order.

@@ -73,8 +73,15 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
                                    const ImportProgress& progress, const std::atomic<bool>* cancel,
                                    Manifest manifest, const ImportFileSystem& sys, ContentCheck content) {
     ImportReport report;
-    // Whatever becomes of this import, a folder an earlier one left complete is not lost.
-    restoreInterruptedImportWith(destination, manifest);
+    // Whatever becomes of this import, a folder an earlier one left complete
+    // is not lost: when it cannot be put back, nothing may go on to replace
+    // or remove it.
+    std::string repairSentence;
+    if (restoreInterruptedImportWith(destination, manifest, sys.rename, &repairSentence) == Repair::Failed) {
+        report.message = repairSentence;
+        SDL_Log("import: %s", repairSentence.c_str());
+        return report;
+    }
     DumpCheck check;
     std::unique_ptr<Source> reader;
     if (!openChecked(source, reader, check, manifest)) {
@@ -134,11 +141,13 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
 
     const int32_t total = static_cast<int32_t>(manifest.size());
     std::vector<std::string> unreadable;
+    std::vector<StagedFile> staged;
     // Files are read, digested and written into staging on a few threads;
     // this thread reports progress and counts the outcomes in manifest order.
     struct Copied {
         FileOutcome outcome;
         bool written = false;
+        uint64_t size = 0;  // bytes written
     };
     const Source& from = *reader;
     // Held so that it can be ended (its threads joined) before a failure
@@ -151,9 +160,11 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
             if (cancelled(cancel)) return c;
             c.outcome = inspectFile(from, manifest[i], buffers, content);
             if (c.outcome.kind == FileCheck::Matched || c.outcome.kind == FileCheck::Differing ||
-                c.outcome.kind == FileCheck::Unverified)
+                c.outcome.kind == FileCheck::Unverified) {
                 c.written = writeWholeFile(T + "/" + std::string(manifest[i].name), buffers.bytes.data(),
                                            buffers.bytes.size());
+                c.size = buffers.bytes.size();
+            }
             return c;
         },
         cancel, largestFirst(from, manifest));
@@ -183,6 +194,7 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
             return fail("Can't write " + T + "/" + name + " (disk full or no permission).");
         }
         ++report.written;
+        staged.push_back({name, got->size});
     }
     pool.reset();
 
@@ -194,16 +206,35 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     if (cancelled(cancel)) return fail("Import cancelled. Nothing was changed.");
     if (progress) progress(total, total, std::string());
 
-    removeTree(O);
+    // Every staged file is on disk; the mark, written last, says so to a
+    // start-up that finds the staging folder after a kill or a power cut.
+    if (!writeStagedMark(T, staged))
+        return fail("Can't write " + T + "/" + kStagedMarkName + " (disk full or no permission).");
+
+    // The swap keeps one complete copy at every step. The copy to fall back
+    // on is the assets folder; only when that is broken while a complete
+    // folder an earlier swap left aside is there, is the aside one kept
+    // instead (the broken one would be replaced anyway).
+    if (existsAny(D) && !holdsAllFiles(D, manifest) && holdsAllFiles(O, manifest)) removeTree(D);
+    else removeTree(O);
     std::string error;
     if (existsAny(D)) {
         if (!sys.rename(D, O, error))
             return fail("Can't replace " + D + " (" + error + "). Close the game if it is running and try again.");
     }
     if (!sys.rename(T, D, error)) {
-        std::string ignored;
-        if (existsAny(O)) sys.rename(O, D, ignored);
+        std::string backError;
+        if (existsAny(O) && !sys.rename(O, D, backError)) {
+            // The earlier copy stays whole where it is; the next import or
+            // start puts it back once nothing holds it.
+            return fail("Can't move the files into " + D + " (" + error + "). The earlier game files are kept in " +
+                        O + "; close programs that may hold files in " + D + " or " + O + " and try again.");
+        }
         return fail("Can't move the files into " + D + " (" + error + ").");
+    }
+    {
+        std::error_code ec;
+        fs::remove(fsPath(D + "/" + kStagedMarkName), ec);
     }
     removeTree(O);
 

@@ -26,9 +26,11 @@ uint64_t importSpaceNeeded(const Source& source, Manifest manifest);
 // "Not enough free disk space in <folder> (N MB needed)." with N in MiB, rounded up.
 std::string freeSpaceSentence(const std::string& folder, uint64_t needed);
 
+// Moves a folder; false with the system's reason in `error`.
+using FolderRename = bool (*)(const std::string& from, const std::string& to, std::string& error);
+
 struct ImportFileSystem {
-    // Moves a folder; false with the system's reason in `error`.
-    bool (*rename)(const std::string& from, const std::string& to, std::string& error) = nullptr;
+    FolderRename rename = nullptr;
     // Bytes available in `folder`; false when the question fails.
     bool (*freeSpace)(const std::string& folder, uint64_t& available) = nullptr;
 };
@@ -38,21 +40,52 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
                                    const ImportProgress& progress, const std::atomic<bool>* cancel,
                                    Manifest manifest, const ImportFileSystem& fs, ContentCheck content = nullptr);
 
-ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest);
+ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest,
+                            const ImportFileSystem& fs = systemImportFileSystem());
 
 // True when nothing exists at `folder`, or it is a folder whose entries are
-// all non-folders named like manifest files: what the import itself leaves
+// all non-folders named like manifest files (or the staging mark, the
+// system's metadata files, empty folders): what the import itself leaves
 // there, and so what it may replace or delete. Otherwise false, with a
 // sentence for the user in `sentence` (may be null) that names the folder and
 // says what to do.
 bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::string* sentence);
 
-// restoreInterruptedImport for the files of `manifest`.
-bool restoreInterruptedImportWith(const std::string& folder, Manifest manifest);
+// Every file of `manifest` exists in `folder` as a regular file.
+bool holdsAllFiles(const std::string& folder, Manifest manifest);
 
-// Writes `size` bytes to a new file at `path`. A file it opened but could not
-// fill and close cleanly is deleted again, so no half-written file is left
-// behind.
+// The verified import writes this file into its staging folder last, once
+// every staged file is on disk: one line "<size> <name>" per file, with the
+// size it wrote. Without it, or with a file of another size, the staging
+// folder was cut short (a kill or a power cut while writing) and is never
+// put in place. Removed again once the folder is in place.
+inline constexpr const char* kStagedMarkName = "import-complete.txt";
+
+struct StagedFile {
+    std::string name;
+    uint64_t size = 0;
+};
+// Writes the mark into `folder`, flushed to disk.
+bool writeStagedMark(const std::string& folder, const std::vector<StagedFile>& files);
+// `folder` holds the mark and every file of `manifest` with the size it names.
+bool stagingIsWhole(const std::string& folder, Manifest manifest);
+
+enum class Repair {
+    NotNeeded,  // the folder exists, or nothing beside it could take its place
+    Restored,   // a complete folder beside it was put in its place
+    CutShort,   // only a staging folder that was cut short lies beside it
+    Failed,     // a complete folder lies beside it, but could not be moved
+};
+// restoreInterruptedImport for the files of `manifest`, moving folders with
+// `rename`. For CutShort and Failed, `sentence` (may be null) gets what to
+// tell the user.
+Repair restoreInterruptedImportWith(const std::string& folder, Manifest manifest, FolderRename rename,
+                                    std::string* sentence);
+
+// Writes `size` bytes to a new file at `path` and flushes them to disk, so
+// that a power cut after it returns leaves the whole file. A file it opened
+// but could not fill, flush and close cleanly is deleted again, so no
+// half-written file is left behind.
 bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size);
 
 // Puts `size` bytes at `path` by writing them beside it and moving them over

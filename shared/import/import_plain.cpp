@@ -12,6 +12,7 @@
 #include "import/source.h"
 #include "import/text_util.h"
 #include "support/atomic_file.h"
+#include "support/atomic_file_os.h"
 #include "support/fileio.h"
 #include "support/zip.h"
 
@@ -23,8 +24,9 @@ bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = fopenU8(path, "wb");
     if (!f) return false;
     const size_t put = size == 0 ? 0 : std::fwrite(data, 1, size, f);
+    const bool flushed = put == size && std::fflush(f) == 0 && atomic_detail::flushToDisk(f);
     const bool closed = std::fclose(f) == 0;
-    if (put == size && closed) return true;
+    if (flushed && closed) return true;
     std::error_code ec;
     fs::remove(fsPath(path), ec);
     return false;
@@ -42,9 +44,17 @@ bool replaceWithBytes(const std::string& path, const uint8_t* data, size_t size)
     return false;
 }
 
-ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest) {
+ImportReport importDumpWith(const std::string& source, const std::string& destination, Manifest manifest,
+                            const ImportFileSystem& sys) {
     ImportReport report;
-    restoreInterruptedImportWith(destination, manifest);
+    // A complete copy an interrupted import left beside a missing folder
+    // stays the one to use: no new folder is started next to it.
+    std::string repairSentence;
+    if (restoreInterruptedImportWith(destination, manifest, sys.rename, &repairSentence) == Repair::Failed) {
+        report.message = repairSentence;
+        SDL_Log("import: %s", repairSentence.c_str());
+        return report;
+    }
     makeDirs(destination);
 
     const bool folder = dirExists(source);

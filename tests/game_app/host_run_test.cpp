@@ -8,6 +8,7 @@
 
 #include "game/app/host_import.h"
 #include "game/app/web_addresses.h"
+#include "import/import_internal.h"
 #include "host_harness.h"
 #include "ios/foundation.h"
 #include "support/config.h"
@@ -123,6 +124,42 @@ TEST(HostStartup, GameFilesLeftAsideByAnInterruptedImportArePutBack) {
     EXPECT_EQ(r.go({}), 0);
     EXPECT_TRUE(ov::assetsComplete(r.vh.assetsDir()));
     EXPECT_TRUE(apptest::contains(r.vh.log, "was missing after an interrupted import"));
+}
+
+// The first import killed at its swap leaves only assets.tmp: finished when
+// the import marked it written whole, never used when a file was cut short.
+TEST(HostStartup, AStagedCopyIsPutInPlaceOnlyWhenItWasWrittenWhole) {
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "a file cut short" : "written whole");
+        HostRun r;
+        const std::string staged = r.vh.assetsDir() + ".tmp";
+        apptest::putAssets(staged);
+        std::vector<ov::StagedFile> written;
+        for (const ov::ManifestEntry& row : ov::kManifest)
+            written.push_back({std::string(row.name), ovtest::readBytes(staged + "/" + std::string(row.name)).size()});
+        ASSERT_TRUE(ov::writeStagedMark(staged, written));
+        if (cutShort) {
+            const std::vector<uint8_t> title = ovtest::readBytes(staged + "/title.png");
+            ovtest::writeBytes(staged + "/title.png", {title.begin(), title.begin() + title.size() / 3});
+        }
+        r.vh.seams.quitAt = 0.1;
+        const int code = r.go({});
+        if (!cutShort) {
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(ov::assetsComplete(r.vh.assetsDir()));
+            EXPECT_TRUE(apptest::contains(r.vh.log, "was missing after an interrupted import"));
+            continue;
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_FALSE(ov::fileExists(r.vh.assetsDir() + "/title.png"));
+        EXPECT_TRUE(ov::dirExists(staged)) << "left out of the way";
+        EXPECT_TRUE(apptest::contains(r.vh.log, "was cut short by an interrupted import"));
+        ASSERT_EQ(r.vh.boxes.size(), 1u);
+        EXPECT_NE(r.vh.boxes[0].second.find("An import into " + r.vh.assetsDir() +
+                                            " was interrupted before all its files were written"),
+                  std::string::npos)
+            << r.vh.boxes[0].second;
+    }
 }
 
 TEST(HostStartup, ImportWhileFilesAreCompleteImportsNothingAndReimportDoes) {

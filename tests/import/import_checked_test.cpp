@@ -30,11 +30,12 @@ struct FsSeam {
     static inline bool freeQueryFails = false;
     static inline std::string askedFolder;
     static inline std::string failFrom;  // a rename from this path fails
+    static inline std::string failOnto;  // a rename onto this path fails
     static inline std::vector<std::pair<std::string, std::string>> renames;
 
     static bool rename(const std::string& from, const std::string& to, std::string& error) {
         renames.emplace_back(from, to);
-        if (from == failFrom) {
+        if (from == failFrom || to == failOnto) {
             error = "the file is in use";
             return false;
         }
@@ -50,6 +51,7 @@ struct FsSeam {
         freeQueryFails = false;
         askedFolder.clear();
         failFrom.clear();
+        failOnto.clear();
         renames.clear();
         ov::ImportFileSystem f;
         f.rename = rename;
@@ -280,6 +282,81 @@ TEST(ImportChecked, AnImportKilledAtTheSwapIsPutRightByTheNextOne) {
                              ".old was put in its place"));
 }
 
+// A file held open in the assets folder (or in a copy beside it) makes every
+// move onto the assets folder fail. Whatever lay where, the last complete copy
+// survives, and the import fails with a sentence naming the folder.
+TEST(ImportChecked, MovesOntoTheAssetsFolderThatFailNeverLoseTheLastCompleteCopy) {
+    // What lies at assets, assets.old and assets.tmp before the import: ""
+    // nothing, "full" all 47 files of the earlier copy, "part" some of them;
+    // in staging "whole": all 47 with the mark the import writes last.
+    struct Case {
+        const char *name, *dest, *old, *staged;
+        bool repairRefused;  // refused before anything was staged, as the folder could not be put back
+    } const cases[] = {
+        {"only the copy an interrupted import set aside", "", "full", "", true},
+        {"killed between the moves", "", "full", "whole", true},
+        {"the first import killed before its move", "", "", "whole", true},
+        {"a complete assets folder", "full", "", "", false},
+        {"a complete assets folder and a stale copy aside", "full", "full", "", false},
+        {"a broken assets folder beside the complete copy", "part", "full", "", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "assets";
+        auto put = [](const std::string& folder, const std::string& what) {
+            if (what.empty()) return;
+            ov::makeDirs(folder);
+            std::vector<ov::StagedFile> written;
+            for (const ov::ManifestEntry& row : ov::kManifest) {
+                if (what == "part" && row.name == ov::kManifest[5].name) break;
+                ovtest::writeText(folder + "/" + std::string(row.name), "old");
+                written.push_back({std::string(row.name), 3});
+            }
+            if (what == "whole") {
+                ASSERT_TRUE(ov::writeStagedMark(folder, written));
+            }
+        };
+        put(dest, k.dest);
+        put(dest + ".old", k.old);
+        put(dest + ".tmp", k.staged);
+        ov::ImportFileSystem sys = FsSeam::make();
+        FsSeam::failOnto = dest;
+        ovtest::LogCapture log;
+        const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, sys);
+        EXPECT_FALSE(run.report.ok);
+        EXPECT_EQ(run.report.written, 0);
+        EXPECT_NE(run.report.message.find(dest + " ("), std::string::npos) << run.report.message;
+        EXPECT_TRUE(log.contains("import: " + run.report.message));
+        int complete = 0;  // folders that still hold the whole earlier copy
+        for (const std::string& folder : {dest, dest + ".old", dest + ".tmp"}) {
+            bool whole = true;
+            for (const ov::ManifestEntry& row : ov::kManifest)
+                whole = whole && ov::fileExists(folder + "/" + std::string(row.name)) &&
+                        ovtest::readText(folder + "/" + std::string(row.name)) == "old";
+            complete += whole;
+        }
+        EXPECT_GE(complete, 1) << "the last complete copy was removed";
+        if (k.repairRefused) {
+            const std::string side = *k.old ? dest + ".old" : dest + ".tmp";
+            EXPECT_EQ(run.report.message, "The game files in " + side + " could not be moved back to " + dest +
+                                              " (the file is in use). Close programs that may hold files in " + side +
+                                              " and try again.");
+            EXPECT_TRUE(run.progress.empty()) << "refused before anything was staged";
+            EXPECT_EQ(FsSeam::renames.size(), 1u);
+            EXPECT_EQ(pathExists(dest + ".old"), *k.old != 0);
+            EXPECT_EQ(pathExists(dest + ".tmp"), *k.staged != 0);
+        } else {
+            EXPECT_EQ(run.report.message,
+                      "Can't move the files into " + dest + " (the file is in use). The earlier game files are kept in " +
+                          dest + ".old; close programs that may hold files in " + dest + " or " + dest +
+                          ".old and try again.");
+            EXPECT_TRUE(ov::assetsComplete(dest + ".old"));
+            EXPECT_FALSE(pathExists(dest + ".tmp"));
+        }
+    }
+}
+
 // The import asks for what the copy needs plus the margin, not a fixed
 // amount: the stand-in copy (a few MB) imports with far less than 40 MB free.
 TEST(ImportChecked, FreeSpaceBoundary) {
@@ -417,6 +494,39 @@ TEST(ImportChecked, LeftoversOfAnInterruptedImportAreCleared) {
     EXPECT_FALSE(pathExists(dest + ".old"));
     EXPECT_FALSE(pathExists(dest + ".tmp"));
     EXPECT_TRUE(ov::assetsComplete(dest));
+}
+
+// The staging folder carries its mark when it is moved in, and only then;
+// a staging folder that an earlier import left cut short is replaced.
+TEST(ImportChecked, StagingIsMarkedWholeForTheSwapAndAStaleOneIsReplaced) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    ov::makeDirs(dest + ".tmp");
+    std::vector<ov::StagedFile> written;
+    for (const ov::ManifestEntry& row : ov::kManifest) {
+        ovtest::writeText(dest + ".tmp/" + std::string(row.name), "old");
+        written.push_back({std::string(row.name), 3});
+    }
+    ASSERT_TRUE(ov::writeStagedMark(dest + ".tmp", written));
+    ovtest::writeText(dest + ".tmp/title.png", "o");  // cut short after the mark: a power cut
+    ov::ImportFileSystem sys = FsSeam::make();
+    static bool markedAtTheSwap;
+    markedAtTheSwap = false;
+    sys.rename = [](const std::string& from, const std::string& to, std::string& error) {
+        if (from.size() > 4 && from.compare(from.size() - 4, 4, ".tmp") == 0)
+            markedAtTheSwap = ov::stagingIsWhole(from, ovtest::standinManifest());
+        return FsSeam::rename(from, to, error);
+    };
+    ovtest::LogCapture log;
+    const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, sys);
+    EXPECT_TRUE(run.report.ok) << run.report.message;
+    EXPECT_TRUE(log.contains("was cut short by an interrupted import"));
+    EXPECT_EQ(FsSeam::renames, (std::vector<std::pair<std::string, std::string>>{{dest + ".tmp", dest}}))
+        << "the cut staging folder was never moved in";
+    EXPECT_TRUE(markedAtTheSwap);
+    EXPECT_EQ(ovtest::readBytes(dest + "/title.png"), ovtest::readBytes(ovtest::standinApp() + "/title.png"));
+    EXPECT_FALSE(pathExists(dest + "/" + ov::kStagedMarkName));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
 }
 
 TEST(ImportChecked, StagingFolderThatCannotBeCreated) {

@@ -94,6 +94,30 @@ TEST(ImportPlain, AFileThatCannotBeWrittenFailsTheImportAndIsNamed) {
     EXPECT_EQ(ovtest::readText(dest + "/title.png/keep"), "x");
 }
 
+// The assets folder is missing and the complete copy an interrupted import
+// set aside cannot be moved back (a file of it held open): no new folder is
+// started beside it, and the start-up is told why.
+TEST(ImportPlain, ACompleteCopyThatCannotBeMovedBackRefusesTheImport) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    ov::makeDirs(dest + ".old");
+    for (const ov::ManifestEntry& row : ov::kManifest)
+        ovtest::writeText(dest + ".old/" + std::string(row.name), "old");
+    ov::ImportFileSystem sys = ov::systemImportFileSystem();
+    sys.rename = [](const std::string&, const std::string&, std::string& error) {
+        error = "the file is in use";
+        return false;
+    };
+    const ov::ImportReport r = ov::importDumpWith(ovtest::standinIpa("good"), dest, ovtest::standinManifest(), sys);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "The game files in " + dest + ".old could not be moved back to " + dest +
+                             " (the file is in use). Close programs that may hold files in " + dest +
+                             ".old and try again.");
+    EXPECT_EQ(r.written, 0);
+    EXPECT_FALSE(ovtest::pathExists(dest));
+    EXPECT_TRUE(ov::assetsComplete(dest + ".old"));
+}
+
 #ifndef _WIN32
 TEST(ImportPlain, HalfWrittenFilesAreRemoved) {
     ovtest::TempDir tmp;

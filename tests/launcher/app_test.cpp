@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "import/import.h"
+#include "import/import_internal.h"
 #include "import/manifest.h"
 #include "key_event.h"
 #include "png_write.h"
@@ -156,6 +157,50 @@ TEST_F(AppRun, GameFilesLeftAsideByAnInterruptedImportArePutBack) {
     EXPECT_TRUE(app.assetsComplete);
     EXPECT_EQ(app.mode, 1);  // the tabs, not the wizard asking for a new import
     EXPECT_TRUE(ov::assetsComplete(gData + "assets"));
+}
+
+// The first import killed at its swap leaves only assets.tmp: finished when
+// the import marked it written whole, never used when a file was cut short,
+// and then the footer says that the game files must be imported again.
+TEST_F(AppRun, AStagedCopyIsPutInPlaceOnlyWhenItWasWrittenWhole) {
+    const std::string standin = ovtest::fixtureDir() + "game_standin/plausible/orvanta.app/";
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "a file cut short" : "written whole");
+        std::error_code ec;
+        std::filesystem::remove_all(ov::fsPath(gData + "assets"), ec);
+        std::filesystem::remove_all(ov::fsPath(gData + "assets.tmp"), ec);
+        const std::string staged = gData + "assets.tmp";
+        ov::makeDirs(staged);
+        std::vector<ov::StagedFile> written;
+        for (const ov::ManifestEntry& row : ov::kManifest) {
+            const std::string name(row.name);
+            std::filesystem::copy_file(ov::fsPath(standin + name), ov::fsPath(staged + "/" + name));
+            written.push_back({name, ovtest::readBytes(staged + "/" + name).size()});
+        }
+        ASSERT_TRUE(ov::writeStagedMark(staged, written));
+        if (cutShort) {
+            const std::vector<uint8_t> title = ovtest::readBytes(staged + "/title.png");
+            ovtest::writeBytes(staged + "/title.png", {title.begin(), title.begin() + title.size() / 3});
+        }
+        ol::App app;
+        const std::string configured = app.cfg->game.assets_dir;
+        app.cfg->game.assets_dir.clear();  // the default place in this data folder
+        app.afterFrame = [](ol::App& a) { a.quit = true; };
+        ASSERT_EQ(app.run(ol::Options{}), 0);
+        app.cfg->game.assets_dir = configured;
+        EXPECT_EQ(app.assetsComplete, !cutShort);
+        EXPECT_EQ(ov::assetsComplete(gData + "assets"), !cutShort);
+        if (!cutShort) {
+            EXPECT_EQ(app.mode, 1);
+            continue;
+        }
+        EXPECT_EQ(app.mode, 0);  // the wizard, for a new import
+        EXPECT_TRUE(ov::dirExists(staged)) << "left out of the way";
+        EXPECT_TRUE(app.toastError);
+        EXPECT_NE(app.toastText.find("was interrupted before all its files were written"), std::string::npos)
+            << app.toastText;
+        EXPECT_NE(app.toastText.find("Import the game files from your copy again."), std::string::npos);
+    }
 }
 
 TEST_F(AppRun, FramesRunOnTheInjectedClock) {
