@@ -49,6 +49,14 @@ protected:
         ov::paths_seam::setPrefPathQuery(nullptr);
         ov::paths_seam::resetForTests();
     }
+    // One frame with the assets folder at its default place in this data folder.
+    static void runOneFrameOnDefaultAssets(ol::App& app) {
+        const std::string configured = app.cfg->game.assets_dir;
+        app.cfg->game.assets_dir.clear();
+        app.afterFrame = [](ol::App& a) { a.quit = true; };
+        EXPECT_EQ(app.run(ol::Options{}), 0);
+        app.cfg->game.assets_dir = configured;
+    }
     static void pushQuit() {
         SDL_Event e{};
         e.type = SDL_EVENT_QUIT;
@@ -149,11 +157,7 @@ TEST_F(AppRun, GameFilesLeftAsideByAnInterruptedImportArePutBack) {
         std::filesystem::copy_file(ov::fsPath(standin + std::string(row.name)),
                                    ov::fsPath(gData + "assets.old/" + std::string(row.name)));
     ol::App app;
-    const std::string configured = app.cfg->game.assets_dir;
-    app.cfg->game.assets_dir.clear();  // the default place in this data folder
-    app.afterFrame = [](ol::App& a) { a.quit = true; };
-    ASSERT_EQ(app.run(ol::Options{}), 0);
-    app.cfg->game.assets_dir = configured;
+    runOneFrameOnDefaultAssets(app);
     EXPECT_TRUE(app.assetsComplete);
     EXPECT_EQ(app.mode, 1);  // the tabs, not the wizard asking for a new import
     EXPECT_TRUE(ov::assetsComplete(gData + "assets"));
@@ -183,11 +187,7 @@ TEST_F(AppRun, AStagedCopyIsPutInPlaceOnlyWhenItWasWrittenWhole) {
             ovtest::writeBytes(staged + "/title.png", {title.begin(), title.begin() + title.size() / 3});
         }
         ol::App app;
-        const std::string configured = app.cfg->game.assets_dir;
-        app.cfg->game.assets_dir.clear();  // the default place in this data folder
-        app.afterFrame = [](ol::App& a) { a.quit = true; };
-        ASSERT_EQ(app.run(ol::Options{}), 0);
-        app.cfg->game.assets_dir = configured;
+        runOneFrameOnDefaultAssets(app);
         EXPECT_EQ(app.assetsComplete, !cutShort);
         EXPECT_EQ(ov::assetsComplete(gData + "assets"), !cutShort);
         if (!cutShort) {
