@@ -5,6 +5,7 @@
 #include <SDL3/SDL_video.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -54,10 +55,11 @@ bool FramePacer::watchSwap(double now) {
     swapEnds_[watched_++] = now;
     if (watched_ < kWatchedSwaps) return true;
     watched_ = 0;
-    double gaps[kWatchedSwaps - 1];
-    for (int i = 1; i < kWatchedSwaps; ++i) gaps[i - 1] = swapEnds_[i] - swapEnds_[i - 1];
-    std::nth_element(gaps, gaps + (kWatchedSwaps - 1) / 2, gaps + kWatchedSwaps - 1);
-    const double beat = gaps[(kWatchedSwaps - 1) / 2];
+    std::array<double, kWatchedSwaps - 1> gaps;
+    for (size_t i = 0; i < gaps.size(); ++i) gaps[i] = swapEnds_[i + 1] - swapEnds_[i];
+    const auto middle = gaps.begin() + gaps.size() / 2;
+    std::nth_element(gaps.begin(), middle, gaps.end());
+    const double beat = *middle;
     int onBeat = 0;
     for (double gap : gaps) onBeat += std::fabs(gap - beat) <= kBeatTolerance * beat;
     if (beat > 0 && plausibleRate(1 / beat) && onBeat >= kOnBeatNeeded) {
