@@ -93,7 +93,11 @@ TEST(HostStartup, AnImportNeverLosesTheUsersConfig) {
     const std::string typo = R"({"version": 2, "display": {"window_scale": 3} "audio": {"master": 0.5}})";
     // A value of the wrong type: recorded, after the file is kept as it was.
     const std::string wrongType = R"({"version": 2, "display": {"window_scale": "3"}, "audio": {"master": 0.5}})";
-    for (const std::string& text : {typo, wrongType}) {
+    // A whole section of the wrong type, and a list where one key is expected: the same.
+    const std::string wrongSection = R"({"version": 2, "audio": "quiet please"})";
+    const std::string keyList =
+        R"({"version": 2, "audio": {"master": 0.5}, "input": {"keyboard": {"keys": {"touch": ["space", "return"]}}}})";
+    for (const std::string& text : {typo, wrongType, wrongSection, keyList}) {
         SCOPED_TRACE(text);
         HostRun r;
         ovtest::writeText(r.vh.configPath(), text);
@@ -107,12 +111,14 @@ TEST(HostStartup, AnImportNeverLosesTheUsersConfig) {
                                                         " cannot be used; it is left as it is and the import from " +
                                                         apptest::standinIpa() + " is not recorded in it"));
         } else {
-            EXPECT_EQ(ovtest::readText(kept), wrongType);
+            EXPECT_EQ(ovtest::readText(kept), text);
             EXPECT_TRUE(apptest::contains(r.vh.log, "the file was kept as " + kept));
             ov::Config c;
             ASSERT_TRUE(c.load(r.vh.configPath()));
             EXPECT_EQ(c.game.dump_source, apptest::standinIpa());
-            EXPECT_EQ(c.audio.master, 0.5f);
+            if (text != wrongSection) {
+                EXPECT_EQ(c.audio.master, 0.5f);
+            }
         }
     }
 }
