@@ -1,6 +1,7 @@
 // Frame pacing against the display's refresh, measured after each swap.
 #include "shell/frame_pacer.h"
 
+#include <SDL3/SDL_log.h>
 #include <SDL3/SDL_timer.h>
 #include <SDL3/SDL_video.h>
 
@@ -21,7 +22,10 @@ constexpr double kOnTimeShare = 0.02;
 constexpr double kFallbackRate = 60;
 constexpr double kBeatTolerance = 0.04;  // share of the beat
 constexpr int kOnBeatNeeded = 13;        // of the watched swaps' intervals
-constexpr double kWatchAgainAfter = 5;   // seconds on the fallback pace before watching again
+// Seconds on the fallback pace before the swap is watched again: soon at first, as frames
+// that load something (the first ones above all) break a beat, then ever less often.
+constexpr double kFirstWatchAgain = 1;
+constexpr double kLatestWatchAgain = 30;
 
 bool plausibleRate(double hz) { return hz >= kLowestRefreshRate && hz <= kHighestRefreshRate; }
 }  // namespace
@@ -46,6 +50,7 @@ void FramePacer::setRefreshRate(double hz) {
     learned_ = false;
     watched_ = 0;
     watchAgainAt_ = 0;
+    watchAgainAfter_ = kFirstWatchAgain;
 }
 
 // Takes one swap's end while the swap is being watched; true while watching goes on (the
@@ -65,9 +70,11 @@ bool FramePacer::watchSwap(double now) {
     if (beat > 0 && plausibleRate(1 / beat) && onBeat >= kOnBeatNeeded) {
         learned_ = true;
         period_ = beat;
+        SDL_Log("launcher: the buffer swap keeps the display's beat, %.2f Hz: frames follow it", 1 / beat);
     } else {
         period_ = 1 / kFallbackRate;
-        watchAgainAt_ = now + kWatchAgainAfter;
+        watchAgainAt_ = now + watchAgainAfter_;
+        watchAgainAfter_ = std::min(watchAgainAfter_ * 2, kLatestWatchAgain);
     }
     return false;
 }

@@ -32,7 +32,7 @@ public:
     // A rate outside what a display can have (0 included) is unknown: the pacer then lets a
     // few frames go unpaced and watches the swap. Swaps that return on a steady beat are
     // waiting for the display, whose period that beat is; else frames are held to 60 a
-    // second, and the swap is watched again a few seconds later.
+    // second, and the swap is watched again a little later.
     void setRefreshRate(double hz);
     double period() const { return period_; }
     bool rateKnown() const { return known_; }
@@ -60,6 +60,7 @@ private:
     int watched_ = 0;
     double swapEnds_[kWatchedSwaps] = {};
     double watchAgainAt_ = 0;
+    double watchAgainAfter_ = 1;
 
     bool watchSwap(double now);
 };

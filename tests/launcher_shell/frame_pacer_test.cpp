@@ -146,15 +146,48 @@ TEST(FramePacer, ImplausibleRatesLeaveTheLoopToTheDisplay) {
                 EXPECT_EQ(r.slept, 0) << mode.num << "/" << mode.den << " on " << displayHz << " Hz";
             }
         }
-        // A swap that does not wait is still held to a pace rather than spinning (but for
-        // the few frames in which the swap is watched now and then).
+        // A swap that does not wait is still held to 60 a second rather than spinning (at
+        // 2000 and about 200 frames a second here), but for the few frames in which the
+        // swap is watched now and then.
         const PacedRun free = runLoop(240, Swap::AtOnce, 0.0005, 600, told);
         EXPECT_GT(free.slept, 0) << mode.num << "/" << mode.den;
-        EXPECT_LT(free.framesPerSecond, 66) << mode.num << "/" << mode.den;
+        EXPECT_LT(free.framesPerSecond, 70) << mode.num << "/" << mode.den;
         const PacedRun software = runLoop(240, Swap::AtOnce, 0.003, 600, told, 0.004);
         EXPECT_GT(software.slept, 0) << mode.num << "/" << mode.den;
-        EXPECT_LT(software.framesPerSecond, 66) << mode.num << "/" << mode.den;
+        EXPECT_LT(software.framesPerSecond, 70) << mode.num << "/" << mode.den;
     }
+}
+
+// Frames that load something (the first ones above all) break the swap's beat while it is
+// watched: the watch is soon repeated, and from then on the display alone paces the loop.
+TEST(FramePacer, ABeatBrokenByLoadingIsLearnedSoonAfter) {
+    const double hz = 144, period = 1 / hz;
+    double t = 0, slept = 0;
+    ol::FramePacer::Seams seams;
+    seams.clock = [&] { return t; };
+    seams.sleep = [&](double s) {
+        slept += s;
+        t += s;
+    };
+    seams.swap = [&] { t = std::floor(t / period + 1) * period; };
+    ol::FramePacer pacer(seams, 0);
+    std::vector<double> released;
+    for (int i = 0; i < 1200; ++i) {
+        t += i % 4 == 0 && i < 16 ? 0.2 : 0.001;  // four frames that load, among the first watched
+        pacer.present();
+        released.push_back(t);
+    }
+    // Within a few seconds every frame follows the display's refresh, and nothing more is slept.
+    size_t settled = 0;
+    for (size_t i = 1; i < released.size(); ++i)
+        if (std::fabs(released[i] - released[i - 1] - period) > 1e-9) settled = i;
+    EXPECT_LT(released[settled], 3.0) << "frame " << settled;
+    const double sleptWhenSettled = slept;
+    for (int i = 0; i < 300; ++i) {
+        t += 0.001;
+        pacer.present();
+    }
+    EXPECT_EQ(slept, sleptWhenSettled);
 }
 
 }  // namespace
