@@ -4,6 +4,7 @@
 #include "saves/store_detail.h"
 
 #include "support/fileio.h"
+#include "support/move_aside.h"
 #include "support/paths.h"
 
 #include <SDL3/SDL_log.h>
@@ -102,7 +103,7 @@ bool writeKeeping(const std::vector<uint8_t>& bytes, const std::string& keep, st
     const std::string target = SaveStore::path();
     std::string kept;
     if (backup.unread || backup.failed) {
-        kept = store_detail::moveSaveAside(target);
+        kept = moveAsideUnread(target);
         if (kept.empty()) {
             if (error) *error = backup.unread ? unreadSentence(target, backup.error) : backupRefused();
             SDL_Log("save: %s was not replaced: it could not be %s and could not be moved aside (%s)", target.c_str(),

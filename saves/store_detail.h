@@ -36,10 +36,6 @@ BackupResult takeBackup(bool prune, const std::string& keep);
 // Reads a whole file as the store does (support's readFile, or the test seam).
 bool readWhole(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge);
 
-// Moves the save beside itself as orvanta102-unread-N.dat, as the game does
-// before it writes over a save it could not read; the new path, or "".
-std::string moveSaveAside(const std::string& savePath);
-
 // Deletes the backups beyond the newest five, except `keep`.
 void pruneBackups(const std::string& keep);
 
@@ -47,11 +43,9 @@ void pruneBackups(const std::string& keep);
 using ClockFn = std::chrono::system_clock::time_point (*)();
 void setClockForTests(ClockFn fn);
 
-// Test seams over the store's file reads and over moving the save aside; null
-// restores the real calls.
+// Test seam over the store's file reads; null restores the real call. (Moving a
+// save aside has its seam in support's kept copies.)
 using ReadFn = bool (*)(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* tooLarge);
 void setReadForTests(ReadFn fn);
-using MoveAsideFn = std::string (*)(const std::string& path);
-void setMoveAsideForTests(MoveAsideFn fn);
 
 }  // namespace ov::store_detail

@@ -7,6 +7,7 @@
 #include "pages/save_flows.h"
 #include "saves/save_store.h"
 #include "saves/store_detail.h"
+#include "support/kept_copies.h"
 #include "support/fileio.h"
 
 #include "pages_testing.h"
@@ -308,9 +309,10 @@ TEST_F(SaveFlows, EditsOverASaveThatCannotBeReadKeepItAndClaimNoBackup) {
     // When it cannot even be moved aside, the edit is refused and says what to do.
     std::filesystem::remove(ov::fsPath(kept));
     pagestest::writeCurrentSave(unread);
-    ov::store_detail::setMoveAsideForTests([](const std::string&) { return std::string(); });
+    ov::setKeepFnForTests(
+        [](const std::string&, const std::string&, ov::KeepBy) { return std::string("the file is in use"); });
     const ol::Toast t = ol::restoreBackup({file}, 0, false);
-    ov::store_detail::setMoveAsideForTests(nullptr);
+    ov::setKeepFnForTests(nullptr);
     ov::store_detail::setReadForTests(nullptr);
     EXPECT_TRUE(t.error);
     EXPECT_EQ(t.text.rfind("could not restore: The save " + ov::SaveStore::path() + " could not be read (", 0), 0u)

@@ -10,6 +10,7 @@
 #include "saves/save_store.h"
 #include "saves/save_words.h"
 #include "saves/store_detail.h"
+#include "support/kept_copies.h"
 #include "support/atomic_file.h"
 #include "support/crc32.h"
 #include "support/fileio.h"
@@ -34,7 +35,7 @@ protected:
         ov::paths_seam::resetForTests();
         ov::store_detail::setClockForTests(nullptr);
         ov::store_detail::setReadForTests(nullptr);
-        ov::store_detail::setMoveAsideForTests(nullptr);
+        ov::setKeepFnForTests(nullptr);
         ov::setReplaceFnForTests(nullptr);
     }
     static std::string& dataDir() {

@@ -390,14 +390,16 @@ TEST_F(SaveStoreTest, AnEditOverASaveThatCannotBeReadKeepsItOrLeavesIt) {
         sw::setI32(save, sw::kHiscore, 5000);
         putSave(save);
         ov::store_detail::setReadForTests(saveUnreadable);
-        ov::store_detail::setMoveAsideForTests(c.canMoveAside ? ov::store_detail::MoveAsideFn(nullptr)
-                                                              : [](const std::string&) { return std::string(); });
+        ov::setKeepFnForTests(c.canMoveAside ? ov::KeepFn(nullptr)
+                                             : [](const std::string&, const std::string&, ov::KeepBy) {
+                                                   return std::string("the file is in use");
+                                               });
         LogCapture log;
         std::string error;
         bool backedUp = true;
         const bool done = edit.run(tmp / "", &error, &backedUp);
         ov::store_detail::setReadForTests(nullptr);
-        ov::store_detail::setMoveAsideForTests(nullptr);
+        ov::setKeepFnForTests(nullptr);
 
         EXPECT_EQ(done, c.done) << error;
         if (done) {
