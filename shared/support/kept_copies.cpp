@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/fileio.h"
+#include "support/move_no_replace.h"
 
 namespace ov {
 
@@ -16,19 +17,22 @@ namespace {
 
 std::atomic<KeepFn> gKeepFn{nullptr};
 
-std::string systemKeep(const std::string& from, const std::string& to, KeepBy how) {
+// Both refuse a name in use: an earlier copy, or one another program made a
+// moment ago under the same number, is as much the user's.
+std::string systemKeep(const std::string& from, const std::string& to, KeepBy how, bool* taken) {
+    if (how == KeepBy::Move) return moveWithoutReplacing(from, to, taken);
     std::error_code ec;
-    if (how == KeepBy::Copy) {
-        // Never over an existing file: an earlier copy is as much the user's.
-        std::filesystem::copy_file(fsPath(from), fsPath(to), std::filesystem::copy_options::none, ec);
-    } else {
-        std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    }
+    std::filesystem::copy_file(fsPath(from), fsPath(to), std::filesystem::copy_options::none, ec);
+    *taken = ec == std::errc::file_exists;
     return ec ? ec.message() : std::string();
 }
 
-// More digits than this is no name this program wrote; the limit keeps N + 1 within 64 bits.
-constexpr size_t kMaxDigits = 18;
+// Numbers of up to 19 digits fit 64 bits; the next one is taken only while it
+// still has 19 digits, so every copy made is one the listing sees again.
+constexpr size_t kMaxDigits = 19;
+constexpr uint64_t kHighestNumber = 9999999999999999999ull;
+// Names tried after one that is in use before keeping gives up.
+constexpr int kNameTries = 100;
 
 struct Numbered {
     uint64_t n;
@@ -51,10 +55,12 @@ uint64_t numberOf(const std::string& name, const std::string& prefix, const std:
     return n;
 }
 
-// Every entry of that pattern in the folder of `file`, lowest N first.
-std::vector<Numbered> numberedBeside(const std::string& file, const std::string& prefix, const std::string& suffix) {
+// Every entry of that pattern in the folder of `file`, lowest N first; false
+// when the folder could not be listed to the end.
+bool numberedBeside(const std::string& file, const std::string& prefix, const std::string& suffix,
+                    std::vector<Numbered>& found) {
     const std::string folder = siblingPath(file, "");
-    std::vector<Numbered> found;
+    found.clear();
     std::error_code ec;
     for (std::filesystem::directory_iterator it(fsPath(folder.empty() ? "." : folder), ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -65,41 +71,78 @@ std::vector<Numbered> numberedBeside(const std::string& file, const std::string&
         found.push_back({n, it->path(), folderHere});
     }
     std::sort(found.begin(), found.end(), [](const Numbered& a, const Numbered& b) { return a.n < b.n; });
-    return found;
+    return !ec;
 }
 
-void pruneOldest(const std::string& file, const std::string& prefix, const std::string& suffix) {
-    std::vector<Numbered> files = numberedBeside(file, prefix, suffix);
-    files.erase(std::remove_if(files.begin(), files.end(), [](const Numbered& e) { return e.folder; }), files.end());
-    for (size_t i = 0; i + kKeptCopies < files.size(); ++i) {
+// One above the highest, or, past the last number there is, the lowest free one.
+uint64_t nextNumber(const std::vector<Numbered>& taken) {
+    if (taken.empty()) return 1;
+    if (taken.back().n < kHighestNumber) return taken.back().n + 1;
+    uint64_t n = 1;
+    for (const Numbered& e : taken) {
+        if (e.n != n) break;
+        ++n;
+    }
+    return n;
+}
+
+// Removes the oldest files of the pattern beyond kKeptCopies, never `made`
+// (the copy just kept, whatever its number) and nothing when the folder
+// cannot be listed whole: a partial listing would take old copies for the newest.
+void pruneOldest(const std::string& file, const std::string& prefix, const std::string& suffix,
+                 const std::string& made) {
+    std::vector<Numbered> files;
+    if (!numberedBeside(file, prefix, suffix, files)) return;
+    const std::filesystem::path madePath = fsPath(made);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&madePath](const Numbered& e) { return e.folder || e.path == madePath; }),
+                files.end());
+    for (size_t i = 0; i + kKeptCopies < files.size() + 1; ++i) {
         std::error_code ec;
         std::filesystem::remove(files[i].path, ec);
     }
+}
+
+bool entryExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(fsPath(path), ec));
 }
 
 }  // namespace
 
 void setKeepFnForTests(KeepFn fn) { gKeepFn.store(fn); }
 
+std::string systemKeepCopy(const std::string& from, const std::string& to, KeepBy how) {
+    bool taken = false;
+    return systemKeep(from, to, how, &taken);
+}
+
 std::string keepNumberedCopy(const std::string& file, const std::string& prefix, const std::string& suffix,
                              KeepBy how, std::string* why) {
-    const std::vector<Numbered> taken = numberedBeside(file, prefix, suffix);
-    uint64_t n = taken.empty() ? 1 : taken.back().n + 1;
-    std::string kept = siblingPath(file, prefix + std::to_string(n) + suffix);
-    // A name the listing did not match (another spelling of it on a folder that ignores case) is passed over.
-    for (int tries = 0; tries < 100; ++tries) {
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(fsPath(kept), ec))) break;
-        kept = siblingPath(file, prefix + std::to_string(++n) + suffix);
+    std::vector<Numbered> taken;
+    // A folder that cannot be listed still gets its copy: the names are then
+    // tried from the lowest up, and the copy is safe from the prune either way.
+    (void)numberedBeside(file, prefix, suffix, taken);
+    uint64_t n = nextNumber(taken);
+    std::string failed;
+    // A name in use (another program keeping a copy at the same moment, or
+    // another spelling of it on a folder that ignores case) passes to the next.
+    for (int tries = 0; tries < kNameTries; ++tries, n = n < kHighestNumber ? n + 1 : 1) {
+        const std::string kept = siblingPath(file, prefix + std::to_string(n) + suffix);
+        if (entryExists(kept)) continue;
+        const KeepFn fn = gKeepFn.load();
+        bool taken = false;
+        failed = fn ? fn(file, kept, how) : systemKeep(file, kept, how, &taken);
+        if (failed.empty()) {
+            pruneOldest(file, prefix, suffix, kept);
+            return kept;
+        }
+        // The seam says only why; a name that is there now was taken meanwhile.
+        if (fn) taken = entryExists(kept);
+        if (!taken) break;
     }
-    const KeepFn fn = gKeepFn.load();
-    const std::string failed = fn ? fn(file, kept, how) : systemKeep(file, kept, how);
-    if (!failed.empty()) {
-        if (why) *why = failed;
-        return {};
-    }
-    pruneOldest(file, prefix, suffix);
-    return kept;
+    if (why) *why = failed.empty() ? std::string("no free name beside ") + file : failed;
+    return {};
 }
 
 }  // namespace ov

@@ -14,17 +14,23 @@ inline constexpr size_t kKeptCopies = 5;
 enum class KeepBy { Copy, Move };
 
 // Copies or moves `file` to prefix + N + suffix in its own folder, N one
-// above the highest number any entry of that pattern has there (1 when none),
-// then removes the oldest such files (lowest N) beyond kKeptCopies; folders of
-// that pattern are never removed. The new copy's path, or "" with `why` (may
-// be null) set to the system's reason when the copy or move failed; then
-// nothing was removed.
+// above the highest number any entry of that pattern has there (1 when none;
+// past the last 19-digit number, the lowest free one). Never over an existing
+// entry: a name taken meanwhile (another program keeping a copy at the same
+// moment) passes to the next number. Then removes the oldest such files
+// (lowest N) beyond kKeptCopies, never the copy just made; folders of that
+// pattern are never removed. The new copy's path, or "" with `why` (may be
+// null) set to the system's reason when the copy or move failed; then nothing
+// was removed.
 std::string keepNumberedCopy(const std::string& file, const std::string& prefix, const std::string& suffix,
                              KeepBy how, std::string* why);
 
-// Test seam: the system copy or move used by keepNumberedCopy. Returns "" on
-// success, else the reason. Null restores the real calls.
+// Test seam: the system copy or move used by keepNumberedCopy, which must refuse
+// an existing `to`. Returns "" on success, else the reason. Null restores the
+// real calls.
 using KeepFn = std::string (*)(const std::string& from, const std::string& to, KeepBy how);
 void setKeepFnForTests(KeepFn fn);
+// The real copy or move, for a seam that wants to delay or fail only sometimes.
+std::string systemKeepCopy(const std::string& from, const std::string& to, KeepBy how);
 
 }  // namespace ov

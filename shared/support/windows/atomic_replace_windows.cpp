@@ -5,6 +5,7 @@
 #include "support/atomic_file.h"
 #include "support/atomic_file_os.h"
 
+#include "move_retry.h"
 #include "wide.h"
 
 #include <cstdio>
@@ -23,25 +24,35 @@ bool flushToDisk(std::FILE* f) {
 }
 }  // namespace atomic_detail
 
-bool systemReplaceFile(const std::string& from, const std::string& to) {
-    std::wstring wfrom, wto;
-    if (from.empty() || to.empty() || !win::widen(from, wfrom) || !win::widen(to, wto)) return false;
+namespace win {
+
+bool moveRetrying(const std::wstring& from, const std::wstring& to, DWORD flags) {
     // Up to a second, in short steps: a reader that opens the file again and
     // again (the game's own loaders, a scanner) leaves only short gaps.
     constexpr int kAttempts = 40;
     constexpr DWORD kPauseMs = 25;
     for (int attempt = 0;; ++attempt) {
-        if (MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        DWORD err = GetLastError();
-        bool transient = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ||
-                         err == ERROR_ACCESS_DENIED;
+        if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+        const DWORD err = GetLastError();
+        const bool transient = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ||
+                               err == ERROR_ACCESS_DENIED;
         if (!transient || attempt + 1 >= kAttempts) return false;
         // A folder in the target's place is not going to go away.
-        DWORD attrs = GetFileAttributesW(wto.c_str());
-        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        const DWORD attrs = GetFileAttributesW(to.c_str());
+        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+            SetLastError(err);
+            return false;
+        }
         Sleep(kPauseMs);
     }
+}
+
+}  // namespace win
+
+bool systemReplaceFile(const std::string& from, const std::string& to) {
+    std::wstring wfrom, wto;
+    if (from.empty() || to.empty() || !win::widen(from, wfrom) || !win::widen(to, wto)) return false;
+    return win::moveRetrying(wfrom, wto, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 }  // namespace ov
