@@ -37,8 +37,8 @@ std::string saveTempPath(const std::string& savePath) {
     return savePath + ".launcher.tmp";
 }
 
-bool writeVia(const std::string& path, const std::string& tmp, const std::vector<uint8_t>& bytes,
-              std::string* error) {
+bool writeTemp(const std::string& path, const std::string& tmp, const std::vector<uint8_t>& bytes,
+               std::string* error) {
     makeParent(path);
     std::FILE* f = fopenU8(tmp, "wb");
     if (!f) {
@@ -56,6 +56,10 @@ bool writeVia(const std::string& path, const std::string& tmp, const std::vector
         if (error) *error = "Can't write " + tmp + " (the disk may be full).";
         return false;
     }
+    return true;
+}
+
+bool moveTempIntoPlace(const std::string& tmp, const std::string& path, std::string* error) {
     if (!replaceFile(tmp, path, nullptr)) {
         removeQuietly(tmp);
         if (error) *error = "Can't replace " + path + " (is the game running?).";
@@ -63,6 +67,13 @@ bool writeVia(const std::string& path, const std::string& tmp, const std::vector
     }
     return true;
 }
+
+bool writeVia(const std::string& path, const std::string& tmp, const std::vector<uint8_t>& bytes,
+              std::string* error) {
+    return writeTemp(path, tmp, bytes, error) && moveTempIntoPlace(tmp, path, error);
+}
+
+void removeTemp(const std::string& tmp) { removeQuietly(tmp); }
 
 }  // namespace store_detail
 

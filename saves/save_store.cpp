@@ -5,6 +5,7 @@
 
 #include "support/fileio.h"
 #include "support/move_aside.h"
+#include "support/move_no_replace.h"
 #include "support/paths.h"
 
 #include <SDL3/SDL_log.h>
@@ -65,13 +66,20 @@ std::string unreadSentence(const std::string& save, const std::string& reason) {
            "(or move it somewhere else yourself), then try again.";
 }
 
-// Puts a save moved aside back when its replacement could not be written,
-// unless something has taken its place meanwhile.
-void putBack(const std::string& kept, const std::string& save) {
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(fsPath(save), ec))) return;
-    std::filesystem::rename(fsPath(kept), fsPath(save), ec);
-    if (!ec) SDL_Log("save: the write failed; %s was put back as %s", kept.c_str(), save.c_str());
+// Puts a save moved aside back when its replacement could not be put in place,
+// unless something has taken its place meanwhile. "" when it is back, else the
+// sentence that says where it lies.
+std::string putBack(const std::string& kept, const std::string& save) {
+    bool taken = false;
+    const std::string failed = moveWithoutReplacing(kept, save, &taken);
+    if (failed.empty()) {
+        SDL_Log("save: the write failed; %s was put back as %s", kept.c_str(), save.c_str());
+        return {};
+    }
+    SDL_Log("save: the write failed, and %s could not be put back as %s (%s)", kept.c_str(), save.c_str(),
+            taken ? "another file is there now" : failed.c_str());
+    return " The save that was there before is kept as " + kept + ": it could not be put back (" +
+           (taken ? std::string("another file is there now") : failed) + ").";
 }
 
 // Checked write; `keep` is a backup that pruning must not delete.
@@ -99,22 +107,32 @@ bool writeKeeping(const std::vector<uint8_t>& bytes, const std::string& keep, st
     }
     // A save that could not be read, or a damaged one that could not be copied,
     // is no less the user's: restoring over it is what they came for, so it is
-    // moved beside the save first, as the game does before it writes.
+    // moved beside the save, as the game does before it writes. The new save is
+    // written and on the disk before the old one leaves its place, so a kill or
+    // a power cut finds one save or the other there: only the two moves below
+    // leave the name empty.
     const std::string target = SaveStore::path();
+    const std::string tmp = store_detail::saveTempPath(target);
+    if (!store_detail::writeTemp(target, tmp, bytes, error)) return false;
     std::string kept;
     if (backup.unread || backup.failed) {
-        kept = moveAsideUnread(target);
+        std::string why;
+        kept = moveAsideUnread(target, &why);
         if (kept.empty()) {
+            store_detail::removeTemp(tmp);
             if (error) *error = backup.unread ? unreadSentence(target, backup.error) : backupRefused();
-            SDL_Log("save: %s was not replaced: it could not be %s and could not be moved aside (%s)", target.c_str(),
-                    backup.unread ? "read" : "backed up", backup.error.c_str());
+            SDL_Log("save: %s was not replaced: it could not be %s (%s) and could not be moved aside (%s)",
+                    target.c_str(), backup.unread ? "read" : "backed up", backup.error.c_str(), why.c_str());
             return false;
         }
         SDL_Log("save: %s could not be %s; it was kept as %s before the new save was written", target.c_str(),
                 backup.unread ? "read" : "backed up", kept.c_str());
     }
-    if (!store_detail::writeVia(target, store_detail::saveTempPath(target), bytes, error)) {
-        if (!kept.empty()) putBack(kept, target);
+    if (!store_detail::moveTempIntoPlace(tmp, target, error)) {
+        if (!kept.empty()) {
+            const std::string lost = putBack(kept, target);
+            if (error) *error += lost;
+        }
         return false;
     }
     store_detail::pruneBackups(keep);

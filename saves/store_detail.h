@@ -15,6 +15,13 @@ std::string saveTempPath(const std::string& savePath);
 // the store's sentences on failure, and no `tmp` left behind.
 bool writeVia(const std::string& path, const std::string& tmp, const std::vector<uint8_t>& bytes,
               std::string* error);
+// writeVia's two halves, for a caller with a step between them: `tmp` written
+// and on the disk (beside `path`, whose folder is made), then moved over `path`.
+bool writeTemp(const std::string& path, const std::string& tmp, const std::vector<uint8_t>& bytes,
+               std::string* error);
+bool moveTempIntoPlace(const std::string& tmp, const std::string& path, std::string* error);
+// Removes a temporary written by writeTemp that is not going to be used.
+void removeTemp(const std::string& tmp);
 
 // "orvanta102-YYYYMMDD-HHMMSS-mmm-NN.dat" for a local time, its milliseconds and a sequence number.
 std::string backupName(const std::tm& local, int millis, int seq);

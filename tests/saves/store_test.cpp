@@ -412,6 +412,7 @@ TEST_F(SaveStoreTest, AnEditOverASaveThatCannotBeReadKeepsItOrLeavesIt) {
             EXPECT_EQ(error.rfind("The save " + ov::SaveStore::path() + " could not be read (", 0), 0u) << error;
             EXPECT_NE(error.find("it was left as it is. Make sure"), std::string::npos) << error;
         }
+        EXPECT_FALSE(ov::fileExists(ov::store_detail::saveTempPath(ov::SaveStore::path())));
     }
 }
 
@@ -426,6 +427,53 @@ TEST_F(SaveStoreTest, ASaveMovedAsideReturnsWhenItsReplacementFails) {
     EXPECT_EQ(error, "Can't replace " + ov::SaveStore::path() + " (is the game running?).");
     EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(1));
     EXPECT_FALSE(ov::fileExists(dataDir() + "Documents/orvanta102-unread-1.dat"));
+}
+
+// What lay at the save's temporary when the unreadable save was moved aside.
+std::vector<uint8_t>* gTempWhenMoved = nullptr;
+std::string noteTempThenMove(const std::string& from, const std::string& to, ov::KeepBy how) {
+    *gTempWhenMoved = readBytes(ov::store_detail::saveTempPath(ov::SaveStore::path()));
+    return ov::systemKeepCopy(from, to, how);
+}
+
+// A kill or a power cut while the new save is written must find the old one in
+// its place: it leaves only for the moment of two renames.
+TEST_F(SaveStoreTest, ANewSaveIsOnTheDiskBeforeAnUnreadableOneLeavesItsPlace) {
+    putSave(scoresImage(1));
+    ov::store_detail::setReadForTests(saveUnreadable);
+    std::vector<uint8_t> tempWhenMoved;
+    gTempWhenMoved = &tempWhenMoved;
+    ov::setKeepFnForTests(&noteTempThenMove);
+    std::string error;
+    EXPECT_TRUE(ov::SaveStore::write(scoresImage(2), &error)) << error;
+    EXPECT_EQ(tempWhenMoved, scoresImage(2));
+    EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(2));
+    EXPECT_EQ(readBytes(dataDir() + "Documents/orvanta102-unread-1.dat"), scoresImage(1));
+}
+
+// The new save cannot be put in place, and another program's save has taken the
+// name meanwhile: the one moved aside stays where it was moved, and both the log
+// and the sentence the footer shows say where.
+TEST_F(SaveStoreTest, ASaveThatCannotBePutBackIsNamedWithWhereItLies) {
+    putSave(scoresImage(1));
+    ov::store_detail::setReadForTests(saveUnreadable);
+    ov::setReplaceFnForTests([](const std::string& from, const std::string& to) {
+        if (ov::fromFsPath(ov::fsPath(to).filename()) != "orvanta102.dat") return ov::systemReplaceFile(from, to);
+        writeBytes(to, scoresImage(3));
+        return false;
+    });
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(ov::SaveStore::write(scoresImage(2), &error));
+    const std::string kept = dataDir() + "Documents/orvanta102-unread-1.dat";
+    EXPECT_EQ(readBytes(kept), scoresImage(1));
+    EXPECT_EQ(readBytes(ov::SaveStore::path()), scoresImage(3));
+    EXPECT_EQ(error, "Can't replace " + ov::SaveStore::path() +
+                         " (is the game running?). The save that was there before is kept as " + kept +
+                         ": it could not be put back (another file is there now).");
+    EXPECT_TRUE(log.contains("save: the write failed, and " + kept + " could not be put back as " +
+                             ov::SaveStore::path() + " (another file is there now)"))
+        << error;
 }
 
 }  // namespace
