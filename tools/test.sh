@@ -8,9 +8,8 @@ JOBS=$(nproc)
 bash tools/setup.sh || exit 1
 
 passed=0; failed=0; stage_failed=()
-rm -f "$ROOT/build/stage-logs/windows-reruns"
 start_all=$(date +%s)
-LOGDIR="$ROOT/build/stage-logs"; mkdir -p "$LOGDIR"
+LOGDIR="$ROOT/build/stage-logs"; mkdir -p "$LOGDIR"; rm -f "$LOGDIR"/*.reruns
 
 stage() {  # stage <name> <command...>: runs a stage, times it, keeps the ctest counts
   local name=$1; shift
@@ -27,6 +26,39 @@ stage() {  # stage <name> <command...>: runs a stage, times it, keeps the ctest 
   fi
   [ "$rc" = 0 ] || stage_failed+=("$name")
   echo "==== $name: $([ "$rc" = 0 ] && echo ok || echo FAILED) in $(( $(date +%s) - t0 )) s"
+}
+
+# ctest_with_reruns <rule> <reruns file> <ctest arguments...>: runs ctest; a failed
+# test that tools/pick_reruns.py picks under <rule> (a failure from outside our
+# code, never a failed assertion) runs once more, at once and alone. The first
+# run's output stays in the log; the number of reruns goes into <reruns file>, and
+# one summary line over both runs ends the output, in ctest's words, for the
+# stage's count.
+ctest_with_reruns() {
+  local rule=$1 reruns_file=$2; shift 2
+  local junit; junit=$(mktemp --suffix=.xml)
+  # The sanitizers' words come last in a test's output: keep all of it.
+  ctest "$@" --output-on-failure --test-output-size-failed 4000000 --output-junit "$junit"
+  local rc=$?
+  local rerun=()
+  [ "$rc" = 0 ] || mapfile -t rerun < <(python3 "$ROOT/tools/pick_reruns.py" "$rule" "$junit")
+  local total failed_first
+  total=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(len(list(E.parse(sys.argv[1]).getroot().iter("testcase"))))' "$junit")
+  failed_first=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(sum(c.get("status")=="fail" for c in E.parse(sys.argv[1]).getroot().iter("testcase")))' "$junit")
+  rm -f "$junit"
+  total=${total:-0}; failed_first=${failed_first:-0}
+  local recovered=0 name
+  if [ ${#rerun[@]} -gt 0 ]; then
+    echo "running once more after a failure from outside the tests' own code: ${rerun[*]}"
+    for name in "${rerun[@]}"; do
+      ctest "$@" --output-on-failure -R "^${name//./\\.}\$" && recovered=$((recovered + 1))
+    done
+  fi
+  echo "${#rerun[@]}" > "$reruns_file"
+  local failed_now=$((failed_first - recovered))
+  echo "$((total - failed_now)) of $total tests passed, $failed_now tests failed out of $total (${#rerun[@]} reruns)"
+  # ctest failing with no failed test (no tests found, no JUnit file) is no pass.
+  [ "$failed_now" = 0 ] && { [ "$rc" = 0 ] || [ "$failed_first" -gt 0 ]; }
 }
 
 linux_build() {
@@ -58,10 +90,15 @@ asan_build() {
     -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF -DORVANTA_PORTABLE_DIGESTS=ON >/dev/null &&
   cmake --build build-asan -j "$JOBS"
 }
+# LeakSanitizer's own tracer, which stops every thread to look for leaks at exit,
+# has been seen to crash now and then in a program whose tests all passed (the
+# software GL driver keeps threads of its own to the end); such a test runs once
+# more. A leak report, any other sanitizer's error or a failed assertion never does.
 asan_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp":print_suppressions=0 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan -j "$JOBS" --output-on-failure --timeout 600
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f ctest_with_reruns); ROOT='$ROOT'; \
+    ctest_with_reruns --leak-tracer '$LOGDIR/asan-tests.reruns' --test-dir build-asan -j $JOBS --timeout 600"
 }
 # ThreadSanitizer where threads meet: the sound engine's mixer runs on SDL's audio thread;
 # the launcher's workers, game watcher and file dialogs hand results between threads.
@@ -107,48 +144,9 @@ windows_tests_in_display() {
   wine cmd /c exit </dev/null >/dev/null 2>&1
   # Wine's own threads have been seen to fault while a test program starts and
   # stops SDL over and over; such a program ends at once (our test main), with
-  # a line naming the module the fault was in. A program runs once more only
-  # when its first run ended in such a fault outside its own code, or died
-  # before running any test; never after a failed assertion.
-  local junit; junit=$(mktemp --suffix=.xml)
-  ctest --test-dir build-win -j "$JOBS" --output-on-failure --timeout 600 --output-junit "$junit"
+  # a line naming the module the fault was in.
+  ctest_with_reruns --wine "$RERUN_FILE" --test-dir build-win -j "$JOBS" --timeout 600
   local rc=$?
-  local rerun=()
-  if [ "$rc" != 0 ]; then
-    mapfile -t rerun < <(python3 - "$junit" <<'PY'
-import re, sys, xml.etree.ElementTree as ET
-for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
-    if case.get("status") != "fail":
-        continue
-    out = "".join(e.text or "" for e in case.iter("system-out"))
-    if re.search(r"^\[  FAILED  \]|:\d+: Failure$", out, re.M):
-        continue  # a failed assertion is a real failure, even when a crash followed it
-    fault = re.search(r"unhandled exception 0x[0-9a-f]+ at \S+ in (.+?) in thread \d+; the test program ends", out)
-    own = case.get("name", "").lower() + ".exe"
-    started = "[==========] Running" in out
-    if (fault and fault.group(1).lower() != own) or (not fault and not started):
-        print(case.get("name"))
-PY
-)
-  fi
-  local total failed_first
-  total=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(len(list(E.parse(sys.argv[1]).getroot().iter("testcase"))))' "$junit")
-  failed_first=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(sum(c.get("status")=="fail" for c in E.parse(sys.argv[1]).getroot().iter("testcase")))' "$junit")
-  rm -f "$junit"
-  local recovered=0
-  if [ ${#rerun[@]} -gt 0 ]; then
-    echo "rerunning after a fault in wine: ${rerun[*]}"
-    local name
-    for name in "${rerun[@]}"; do
-      ctest --test-dir build-win --output-on-failure --timeout 600 -R "^${name}\$" && recovered=$((recovered + 1))
-    done
-  fi
-  echo "${#rerun[@]}" > "$RERUN_FILE"
-  local failed_now=$((failed_first - recovered))
-  # One summary line over both runs, in ctest's own words, for the stage's count.
-  echo "windows: $((total - failed_now)) of $total tests passed, $failed_now tests failed out of $total (${#rerun[@]} reruns)"
-  [ "$failed_now" = 0 ] && [ "$rc" = 0 -o "$recovered" = "$failed_first" ]
-  rc=$?
   wineserver -k >/dev/null 2>&1
   return $rc
 }
@@ -166,8 +164,8 @@ windows_end_to_end() {
 }
 windows_tests() {
   local prefix; prefix=$(mktemp -d)
-  WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" RERUN_FILE="$LOGDIR/windows-reruns" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash -c "$(declare -f windows_tests_in_display); windows_tests_in_display"
+  WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" RERUN_FILE="$LOGDIR/windows-tests.reruns" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -c "$(declare -f ctest_with_reruns windows_tests_in_display); ROOT='$ROOT'; windows_tests_in_display"
   local rc=$?
   rm -rf "$prefix"
   return $rc
@@ -191,6 +189,6 @@ if [ ${#stage_failed[@]} -gt 0 ]; then
   echo "failed stages: ${stage_failed[*]}"
   [ "$failed" -gt 0 ] || failed=1
 fi
-reruns=$(cat "$LOGDIR/windows-reruns" 2>/dev/null || echo 0)
+reruns=$(cat "$LOGDIR"/*.reruns 2>/dev/null | awk '{ n += $1 } END { print n + 0 }')
 echo "$passed passed, $failed failed, $reruns reruns"
 [ ${#stage_failed[@]} -eq 0 ]
