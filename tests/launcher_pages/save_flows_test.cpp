@@ -7,6 +7,7 @@
 #include "pages/save_flows.h"
 #include "saves/save_store.h"
 #include "saves/store_detail.h"
+#include "support/atomic_file.h"
 #include "support/kept_copies.h"
 #include "support/fileio.h"
 
@@ -319,6 +320,26 @@ TEST_F(SaveFlows, EditsOverASaveThatCannotBeReadKeepItAndClaimNoBackup) {
         << t.text;
     EXPECT_NE(t.text.find("it was left as it is. Make sure"), std::string::npos) << t.text;
     EXPECT_EQ(current(), unread);
+
+    // Moved aside, but the new save could not take its place and the old one
+    // could not return (another program wrote a save there meanwhile): the
+    // footer says where it lies.
+    ov::store_detail::setReadForTests([](const std::string& path, std::vector<uint8_t>& out, size_t max, bool* big) {
+        return path != ov::SaveStore::path() && ov::readFile(path, out, max, big);
+    });
+    ov::setReplaceFnForTests([](const std::string& from, const std::string& to) {
+        if (to != ov::SaveStore::path()) return ov::systemReplaceFile(from, to);
+        ovtest::writeBytes(to, braceSave());
+        return false;
+    });
+    const ol::Toast lost = ol::restoreBackup({file}, 0, false);
+    ov::setReplaceFnForTests(nullptr);
+    ov::store_detail::setReadForTests(nullptr);
+    EXPECT_TRUE(lost.error);
+    EXPECT_NE(lost.text.find("The save that was there before is kept as " + kept + ": it could not be put back"),
+              std::string::npos)
+        << lost.text;
+    EXPECT_EQ(ovtest::readBytes(kept), unread);
 }
 
 TEST(SaveFlowLists, BackupItems) {
