@@ -20,24 +20,17 @@ bool flushToDisk(std::FILE* f) {
     }
     return true;
 }
-}  // namespace atomic_detail
 
-namespace {
-std::string parentOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-void syncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // Some file systems refuse fsync on a folder; the rename has happened either way.
     (void)fsync(fd);
     close(fd);
 }
-}  // namespace
+}  // namespace atomic_detail
 
 bool systemReplaceFile(const std::string& from, const std::string& to) {
     // A NUL would cut either path short and move or replace another file.
@@ -45,7 +38,7 @@ bool systemReplaceFile(const std::string& from, const std::string& to) {
         to.find('\0') != std::string::npos)
         return false;
     if (std::rename(from.c_str(), to.c_str()) != 0) return false;
-    syncFolder(parentOf(to));
+    atomic_detail::syncFolderOf(to);
     return true;
 }
 

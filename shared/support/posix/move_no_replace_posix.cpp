@@ -3,6 +3,7 @@
 // get a hard link, which refuses an existing name too, and the old name's
 // removal; the file is under one name or both at every moment, never lost.
 #include "support/move_no_replace.h"
+#include "support/atomic_file_os.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,15 +22,6 @@ std::string failed(int err, bool* taken) {
     return std::strerror(err);
 }
 
-void syncFolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)fsync(fd);  // some file systems refuse it on a folder; the move has happened either way
-    close(fd);
-}
-
 }  // namespace
 
 std::string moveWithoutReplacing(const std::string& from, const std::string& to, bool* taken) {
@@ -37,7 +29,7 @@ std::string moveWithoutReplacing(const std::string& from, const std::string& to,
     if (badPath(from) || badPath(to)) return std::strerror(EINVAL);
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        syncFolderOf(to);
+        atomic_detail::syncFolderOf(to);
         return {};
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failed(errno, taken);
@@ -48,7 +40,7 @@ std::string moveWithoutReplacing(const std::string& from, const std::string& to,
         (void)unlink(to.c_str());  // the file stays where it was, under its own name
         return failed(err, nullptr);
     }
-    syncFolderOf(to);
+    atomic_detail::syncFolderOf(to);
     return {};
 }
 
