@@ -6,9 +6,10 @@
 #include <SDL3/SDL_video.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace ol {
 
@@ -22,12 +23,36 @@ constexpr double kOnTimeShare = 0.02;
 constexpr double kFallbackRate = 60;
 constexpr double kBeatTolerance = 0.04;  // share of the beat
 constexpr int kOnBeatNeeded = 13;        // of the watched swaps' intervals
-// Seconds on the fallback pace before the swap is watched again: soon at first, as frames
-// that load something (the first ones above all) break a beat, then ever less often.
+// A steady gap between swaps is the display's beat only if the swap waits for it: one that
+// returns at once keeps the frames' own cost, as steady when each frame draws the same. So
+// every other watched swap is made a little later. The display's beat absorbs the delay, a
+// frame's cost grows by it, and its gaps then alternate. A share of what the previous swap
+// waited keeps the delay within the display's period, so a waiting swap still makes the
+// same refresh; the least delay stands well out of the tolerance of any cost that could
+// pass for a display faster than the fallback pace.
+constexpr double kDelayShareOfWait = 1.0 / 3;
+constexpr double kLeastDelay = 0.001;
+constexpr double kMostDelay = 0.003;
+// Seconds before the swap is watched again: soon at first, as frames that load something
+// (the first ones above all) break a beat or keep a slower one, then ever less often.
 constexpr double kFirstWatchAgain = 1;
 constexpr double kLatestWatchAgain = 30;
 
 bool plausibleRate(double hz) { return hz >= kLowestRefreshRate && hz <= kHighestRefreshRate; }
+
+bool sameBeat(double a, double b) { return std::fabs(a - b) <= kBeatTolerance * b; }
+
+// The beat the swaps' ends keep: the middle gap between them, when nearly all gaps are that
+// long and it is a rate a display can have; else 0.
+double steadyBeat(std::span<const double> ends) {
+    std::vector<double> gaps(ends.size() - 1);
+    for (size_t i = 0; i < gaps.size(); ++i) gaps[i] = ends[i + 1] - ends[i];
+    const auto middle = gaps.begin() + gaps.size() / 2;
+    std::nth_element(gaps.begin(), middle, gaps.end());
+    const double beat = *middle;
+    const auto onBeat = std::count_if(gaps.begin(), gaps.end(), [&](double gap) { return sameBeat(gap, beat); });
+    return beat > 0 && plausibleRate(1 / beat) && onBeat >= kOnBeatNeeded ? beat : 0;
+}
 }  // namespace
 
 double refreshRateOf(const SDL_DisplayMode* mode) {
@@ -56,33 +81,45 @@ void FramePacer::setRefreshRate(double hz) {
 // Takes one swap's end while the swap is being watched; true while watching goes on (the
 // frame is then let go unpaced, so the swap alone sets the beat).
 bool FramePacer::watchSwap(double now) {
-    if (learned_ || (watched_ == 0 && now < watchAgainAt_)) return false;
     swapEnds_[watched_++] = now;
     if (watched_ < kWatchedSwaps) return true;
     watched_ = 0;
-    std::array<double, kWatchedSwaps - 1> gaps;
-    for (size_t i = 0; i < gaps.size(); ++i) gaps[i] = swapEnds_[i + 1] - swapEnds_[i];
-    const auto middle = gaps.begin() + gaps.size() / 2;
-    std::nth_element(gaps.begin(), middle, gaps.end());
-    const double beat = *middle;
-    int onBeat = 0;
-    for (double gap : gaps) onBeat += std::fabs(gap - beat) <= kBeatTolerance * beat;
-    if (beat > 0 && plausibleRate(1 / beat) && onBeat >= kOnBeatNeeded) {
-        learned_ = true;
-        period_ = beat;
-        SDL_Log("launcher: the buffer swap keeps the display's beat, %.2f Hz: frames follow it", 1 / beat);
-    } else {
-        period_ = 1 / kFallbackRate;
-        watchAgainAt_ = now + watchAgainAfter_;
-        watchAgainAfter_ = std::min(watchAgainAfter_ * 2, kLatestWatchAgain);
-    }
+    endWatch(now);
     return false;
 }
 
+// A beat found is followed, and none falls back to 60 a second. The next watch comes soon
+// when this one changed the pace, as loading frames may have set it, else ever later.
+void FramePacer::endWatch(double now) {
+    const double beat = steadyBeat(swapEnds_);
+    bool changed = false;
+    if (beat > 0 && !(learned_ && sameBeat(beat, period_))) {
+        changed = true;
+        learned_ = true;
+        period_ = beat;
+        SDL_Log("launcher: the buffer swap keeps the display's beat, %.2f Hz: frames follow it", 1 / beat);
+    } else if (beat == 0 && learned_) {
+        changed = true;
+        learned_ = false;
+        period_ = 1 / kFallbackRate;
+        SDL_Log("launcher: the buffer swap keeps no beat any more: frames are held to 60 a second");
+    }
+    if (changed) watchAgainAfter_ = kFirstWatchAgain;
+    watchAgainAt_ = now + watchAgainAfter_;
+    watchAgainAfter_ = std::min(watchAgainAfter_ * 2, kLatestWatchAgain);
+}
+
 void FramePacer::present() {
+    double handedOver = seams_.clock();
+    const bool watched = !known_ && (watched_ > 0 || handedOver >= watchAgainAt_);
+    if (watched && watched_ % 2 == 1) {
+        seams_.sleep(std::clamp(swapWait_ * kDelayShareOfWait, kLeastDelay, kMostDelay));
+        handedOver = seams_.clock();
+    }
     if (seams_.swap) seams_.swap();
     const double now = seams_.clock();
-    if (!known_ && watchSwap(now)) {
+    swapWait_ = now - handedOver;
+    if (watched && watchSwap(now)) {
         // Without the display's rate the fallback pace could hold a faster display back,
         // so the swap is watched unpaced first.
         released_ = now;

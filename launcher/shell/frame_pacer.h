@@ -30,9 +30,11 @@ public:
     explicit FramePacer(Seams seams = {}, double hz = 60);
 
     // A rate outside what a display can have (0 included) is unknown: the pacer then lets a
-    // few frames go unpaced and watches the swap. Swaps that return on a steady beat are
-    // waiting for the display, whose period that beat is; else frames are held to 60 a
-    // second, and the swap is watched again a little later.
+    // few frames go unpaced and watches the swap, holding every other one back a little
+    // before it. Swaps that keep a steady beat all the same are waiting for the display,
+    // whose period that beat is; a beat that moves with the hold is the frames' own cost,
+    // and frames are then held to 60 a second. Either way the swap is watched again, soon
+    // at first and then ever less often, so that no start-up frames set the pace for good.
     void setRefreshRate(double hz);
     double period() const { return period_; }
     bool rateKnown() const { return known_; }
@@ -56,13 +58,15 @@ private:
     bool started_ = false;
     // While the rate is unknown: the swaps being watched, and when to watch them again.
     static constexpr int kWatchedSwaps = 16;
-    bool learned_ = false;
+    bool learned_ = false;       // period_ is the beat the swap was last seen to keep
     int watched_ = 0;
     double swapEnds_[kWatchedSwaps] = {};
+    double swapWait_ = 0;        // how long the previous swap took to return
     double watchAgainAt_ = 0;
     double watchAgainAfter_ = 1;
 
     bool watchSwap(double now);
+    void endWatch(double now);
 };
 
 }  // namespace ol

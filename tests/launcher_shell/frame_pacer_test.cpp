@@ -13,41 +13,68 @@ namespace {
 
 enum class Swap { AtOnce, QuarterPeriod, WaitsForDisplay };
 
+// A fake clock and a display of `hz`, whose swap does what is given: the pacer's seams.
+struct FakeScreen {
+    double t = 0;
+    double period;
+    Swap swap;
+    bool shown = false;  // the frame's swap has returned
+    double slept = 0;    // seconds asked of the sleep
+    double held = 0;     // of those, after the swap: a frame shown and then held back
+
+    FakeScreen(double hz, Swap swap) : period(1 / hz), swap(swap) {}
+
+    ol::FramePacer::Seams seams() {
+        ol::FramePacer::Seams s;
+        s.clock = [this] { return t; };
+        s.sleep = [this](double d) {
+            EXPECT_GT(d, 0);
+            slept += d;
+            if (shown) held += d;
+            t += d;
+        };
+        s.swap = [this] {
+            if (swap == Swap::QuarterPeriod) t += period / 4;
+            // Vertical sync: the swap returns at the display's next refresh.
+            if (swap == Swap::WaitsForDisplay) t = std::floor(t / period + 1) * period;
+            shown = true;
+        };
+        return s;
+    }
+
+    // One frame of `work` seconds through the pacer; when it was let go.
+    double frame(ol::FramePacer& pacer, double work) {
+        shown = false;
+        t += work;
+        pacer.present();
+        return t;
+    }
+};
+
 struct PacedRun {
     double framesPerSecond = 0;
     double longestGap = 0;  // between two frames let go, seconds
     double slept = 0;       // seconds asked of the sleep
+    double held = 0;        // of those, after the frame's swap
 };
 
 // `frames` frames of `work` seconds each on a display of `hz`, with the swap given; the
 // pacer is told `toldHz`, the display's own rate unless given.
 // `jitter` spreads the work over up to that much more, as drawing in software does.
 PacedRun runLoop(double hz, Swap swap, double work, int frames = 600, double toldHz = -1, double jitter = 0) {
-    double t = 0;
+    FakeScreen screen(hz, swap);
+    ol::FramePacer pacer(screen.seams(), toldHz < 0 ? hz : toldHz);
     PacedRun r;
-    const double period = 1.0 / hz;
-    ol::FramePacer::Seams seams;
-    seams.clock = [&] { return t; };
-    seams.sleep = [&](double s) {
-        EXPECT_GT(s, 0);
-        r.slept += s;
-        t += s;
-    };
-    seams.swap = [&] {
-        if (swap == Swap::QuarterPeriod) t += period / 4;
-        // Vertical sync: the swap returns at the display's next refresh.
-        if (swap == Swap::WaitsForDisplay) t = std::floor(t / period + 1) * period;
-    };
-    ol::FramePacer pacer(seams, toldHz < 0 ? hz : toldHz);
     double first = 0, last = 0;
     for (int i = 0; i < frames; ++i) {
-        t += work + jitter * ((i * 7) % 5) / 4;
-        pacer.present();
+        const double t = screen.frame(pacer, work + jitter * ((i * 7) % 5) / 4);
         if (i == 0) first = t;
         if (i > 0) r.longestGap = std::max(r.longestGap, t - last);
         last = t;
     }
     r.framesPerSecond = (frames - 1) / (last - first);
+    r.slept = screen.slept;
+    r.held = screen.held;
     return r;
 }
 
@@ -143,7 +170,10 @@ TEST(FramePacer, ImplausibleRatesLeaveTheLoopToTheDisplay) {
                 const PacedRun r = runLoop(displayHz, Swap::WaitsForDisplay, work, 600, told);
                 EXPECT_NEAR(r.framesPerSecond, displayHz, displayHz * 0.005)
                     << mode.num << "/" << mode.den << " on " << displayHz << " Hz, work " << work;
-                EXPECT_EQ(r.slept, 0) << mode.num << "/" << mode.den << " on " << displayHz << " Hz";
+                // While the swap is watched some frames are swapped a little later, within the
+                // display's period: no frame misses its refresh, and none is held once shown.
+                EXPECT_LE(r.longestGap, 1 / displayHz + 1e-9) << mode.num << "/" << mode.den << " on " << displayHz;
+                EXPECT_EQ(r.held, 0) << mode.num << "/" << mode.den << " on " << displayHz << " Hz";
             }
         }
         // A swap that does not wait is still held to 60 a second rather than spinning (at
@@ -188,6 +218,52 @@ TEST(FramePacer, ABeatBrokenByLoadingIsLearnedSoonAfter) {
         pacer.present();
     }
     EXPECT_EQ(slept, sleptWhenSettled);
+}
+
+// A swap that returns at once (vertical sync off in the driver, a fast path) keeps the
+// frames' own cost, as steady as a display's beat when each frame costs the same. That is
+// no display to follow: the loop is held to about 60 frames a second, not hundreds.
+TEST(FramePacer, ASteadyFrameCostIsNoDisplayBeat) {
+    for (double cost : {0.0015, 0.002, 0.003, 0.005}) {
+        FakeScreen screen(240, Swap::AtOnce);
+        ol::FramePacer pacer(screen.seams(), 0);
+        int frames = 0;
+        while (screen.frame(pacer, cost) < 10) ++frames;
+        EXPECT_NEAR(frames / 10.0, 60, 7) << "cost " << cost;
+    }
+}
+
+// Frames that load at start-up cost more than a period, and a swap that waits for the display
+// then keeps every second or third refresh: a beat, but not the display's. It is watched
+// again, and soon after loading every frame follows the display's refresh.
+TEST(FramePacer, ABeatLearnedWhileLoadingIsNotKeptForTheSession) {
+    struct Case {
+        double hz, loadingCost;
+    } cases[] = {{60, 0.018}, {60, 0.040}, {144, 0.008}};
+    for (const Case& c : cases) {
+        FakeScreen screen(c.hz, Swap::WaitsForDisplay);
+        ol::FramePacer pacer(screen.seams(), 0);
+        double last = 0, settledAt = 0;
+        while (last < 60) {  // the first two seconds load
+            const double t = screen.frame(pacer, last < 2 ? c.loadingCost : 0.001);
+            if (std::fabs(t - last - screen.period) > 1e-9) settledAt = t;
+            last = t;
+        }
+        EXPECT_LT(settledAt, 10) << c.hz << " Hz, loading frames of " << c.loadingCost;
+    }
+}
+
+// A beat once learned is watched again too: a swap that stops waiting for the display (vertical
+// sync turned off while running) is then no display to follow, and frames go back to 60 a second.
+TEST(FramePacer, ABeatThatStopsIsNoLongerFollowed) {
+    FakeScreen screen(144, Swap::WaitsForDisplay);
+    ol::FramePacer pacer(screen.seams(), 0);
+    int framesFrom10To20 = 0;
+    for (double t = 0; t < 20; t = screen.frame(pacer, 0.002)) {
+        if (t >= 2) screen.swap = Swap::AtOnce;
+        framesFrom10To20 += t >= 10;
+    }
+    EXPECT_NEAR(framesFrom10To20 / 10.0, 60, 7);
 }
 
 }  // namespace
