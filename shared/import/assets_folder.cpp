@@ -43,11 +43,21 @@ bool isSystemMetadataName(const std::string& name) {
 
 namespace {
 
-// What the import may delete besides its own files: the system's metadata
-// files and empty subfolders (never followed through a link).
-bool importMayRemove(const fs::directory_entry& entry, const fs::file_status& ls) {
+// The game's import writes each file beside its place under this name
+// first, and leaves it there when it is killed mid-file.
+bool isPlainImportLeftover(const std::string& name, Manifest manifest) {
+    constexpr std::string_view kBeside = ".tmp";
+    return name.size() > kBeside.size() && name.compare(name.size() - kBeside.size(), kBeside.size(), kBeside) == 0 &&
+           isManifestName(name.substr(0, name.size() - kBeside.size()), manifest);
+}
+
+// What the import may delete besides its own files: its staging mark and
+// the game import's leftovers, the system's metadata files and empty
+// subfolders (never followed through a link).
+bool importMayRemove(const fs::directory_entry& entry, const fs::file_status& ls, Manifest manifest) {
     const std::string name = fromFsPath(entry.path().filename());
-    if (fs::is_regular_file(ls)) return isSystemMetadataName(name) || name == kStagedMarkName;
+    if (fs::is_regular_file(ls))
+        return isSystemMetadataName(name) || name == kStagedMarkName || isPlainImportLeftover(name, manifest);
     if (!fs::is_directory(ls)) return false;
     std::error_code ec;
     return fs::is_empty(entry.path(), ec) && !ec;
@@ -74,7 +84,7 @@ bool holdsOnlyImportFiles(const std::string& folder, Manifest manifest, std::str
         const fs::file_status ls = it->symlink_status(e);
         const std::string name = fromFsPath(it->path().filename());
         if (!e && !fs::is_directory(ls) && isManifestName(name, manifest)) continue;
-        if (!e && importMayRemove(*it, ls)) continue;
+        if (!e && importMayRemove(*it, ls, manifest)) continue;
         foreign = name;
         break;
     }
@@ -151,6 +161,30 @@ bool stagingIsWhole(const std::string& folder, Manifest manifest) {
     return true;
 }
 
+namespace {
+
+// Moves the complete `side` folder to `folder`, where nothing is; a staging
+// folder's mark goes once it is in place. On failure, logs and tells why.
+bool putInPlace(const std::string& side, const std::string& folder, bool staging, FolderRename rename,
+                std::string* sentence) {
+    std::string error;
+    if (!rename(side, folder, error)) {
+        SDL_Log("import: %s is missing and %s could not be put in its place (%s)", folder.c_str(), side.c_str(),
+                error.c_str());
+        if (sentence)
+            *sentence = "The game files in " + side + " could not be moved back to " + folder + " (" + error +
+                        "). Close programs that may hold files in " + side + " and try again.";
+        return false;
+    }
+    if (staging) {
+        std::error_code re;
+        fs::remove(fsPath(inFolder(folder, kStagedMarkName)), re);
+    }
+    return true;
+}
+
+}  // namespace
+
 Repair restoreInterruptedImportWith(const std::string& folderIn, Manifest manifest, FolderRename rename,
                                     std::string* sentence) {
     const std::string folder = trimTrailingSeparators(folderIn);
@@ -180,21 +214,37 @@ Repair restoreInterruptedImportWith(const std::string& folderIn, Manifest manife
     } else {
         return Repair::NotNeeded;
     }
-    std::string error;
-    if (!rename(side, folder, error)) {
-        SDL_Log("import: %s is missing and %s could not be put in its place (%s)", folder.c_str(), side.c_str(),
-                error.c_str());
-        if (sentence)
-            *sentence = "The game files in " + side + " could not be moved back to " + folder + " (" + error +
-                        "). Close programs that may hold files in " + side + " and try again.";
-        return Repair::Failed;
-    }
-    if (side == staged) {
-        std::error_code re;
-        fs::remove(fsPath(inFolder(folder, kStagedMarkName)), re);
-    }
+    if (!putInPlace(side, folder, side == staged, rename, sentence)) return Repair::Failed;
     SDL_Log("import: %s was missing after an interrupted import; the complete %s was put in its place",
             folder.c_str(), side.c_str());
+    return Repair::Restored;
+}
+
+Repair putWholeStagingInPlace(const std::string& folderIn, Manifest manifest, FolderRename rename,
+                              std::string* sentence) {
+    const std::string folder = trimTrailingSeparators(folderIn);
+    if (folder.empty() || !dirExists(folder) || holdsAllFiles(folder, manifest)) return Repair::NotNeeded;
+    const std::string staged = folder + ".tmp";
+    // A complete previous folder is the copy the swap falls back on instead.
+    if (holdsAllFiles(folder + ".old", manifest) || !stagingIsWhole(staged, manifest)) return Repair::NotNeeded;
+    if (!holdsOnlyImportFiles(folder, manifest, nullptr) || !holdsOnlyImportFiles(staged, manifest, nullptr))
+        return Repair::NotNeeded;
+    // What lacks files is worth nothing beside the whole staged copy, and a
+    // folder is only moved onto nothing.
+    std::error_code ec;
+    fs::remove_all(fsPath(folder), ec);
+    std::error_code se;
+    if (fs::symlink_status(fsPath(folder), se).type() != fs::file_type::not_found) {
+        const std::string reason = ec ? reasonText(ec) : "it could not be deleted";
+        SDL_Log("import: %s lacks files, yet could not be cleared for the whole %s (%s)", folder.c_str(),
+                staged.c_str(), reason.c_str());
+        if (sentence)
+            *sentence = "Can't replace " + folder + " (" + reason + "). Close the game if it is running and try again.";
+        return Repair::Failed;
+    }
+    if (!putInPlace(staged, folder, true, rename, sentence)) return Repair::Failed;
+    SDL_Log("import: %s lacked files after an interrupted import; the whole %s was put in its place", folder.c_str(),
+            staged.c_str());
     return Repair::Restored;
 }
 
@@ -248,8 +298,9 @@ bool removeImported(const std::string& folderIn) {
         if (!fs::exists(fs::symlink_status(p, e))) continue;
         if (!fs::remove(p, e) || e) ok = false;
     }
-    // The system's metadata files and empty subfolders would otherwise keep
-    // the folder, and block the next import's swap, for good.
+    // The game import's leftovers, the system's metadata files and empty
+    // subfolders would otherwise keep the folder, and block the next
+    // import's swap, for good.
     {
         std::vector<fs::path> extra;
         std::error_code e;
@@ -257,7 +308,7 @@ bool removeImported(const std::string& folderIn) {
         for (; !e && it != fs::directory_iterator(); it.increment(e)) {
             std::error_code se;
             const fs::file_status ls = it->symlink_status(se);
-            if (!se && importMayRemove(*it, ls)) extra.push_back(it->path());
+            if (!se && importMayRemove(*it, ls, kManifest)) extra.push_back(it->path());
         }
         for (const fs::path& p : extra) {
             std::error_code re;

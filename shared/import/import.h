@@ -28,9 +28,13 @@ using ImportProgress = std::function<void(int32_t done, int32_t total, const std
 
 // The launcher's import. Checks the copy while copying it into destination +
 // ".tmp", then swaps that folder in through destination + ".old", restoring the
-// old folder when the swap fails: at every step one complete copy is kept.
-// Refused, with nothing removed, when the destination is missing and the
-// complete copy an interrupted import left beside it cannot be moved back.
+// old folder when the swap fails: at every step one complete copy is kept,
+// and a staging folder that is the only complete one is kept whole for the
+// next start. Refused, with nothing removed, when the destination is missing
+// and the complete copy an interrupted import left beside it cannot be moved
+// back; a whole staging folder it left beside a destination that lacks files
+// takes the destination's place first, and the import is refused when it
+// cannot.
 // Refuses Incomplete and Unreadable copies, and an unknown version unless
 // `allowUnknown`. Needs the copy's size and a margin free beside the
 // destination. `cancel` (may be null) is read before each file and before the
@@ -50,7 +54,8 @@ ImportReport importDumpChecked(const std::string& source, const std::string& des
 // cannot be moved back.
 ImportReport importDump(const std::string& source, const std::string& destination);
 
-// Deletes the manifest files from `folder` (other files stay), the import's
+// Deletes the manifest files from `folder` with the leftovers and system
+// files the import may remove (other files stay), the import's
 // staging and previous folders when they hold only the import's files, and the
 // folder itself when it is then empty. False when a deletion failed or the
 // folder text is empty.

@@ -119,15 +119,29 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
         }
     }
 
-    auto fail = [&](const std::string& sentence) {
-        removeTree(T);
+    auto refuse = [&](const std::string& sentence) {
         report.ok = false;
         report.written = 0;
         report.message = sentence;
         SDL_Log("import: %s", sentence.c_str());
         return report;
     };
+    auto fail = [&](const std::string& sentence) {
+        removeTree(T);
+        return refuse(sentence);
+    };
+    // A failed move keeps the whole, marked staging folder when neither the
+    // assets folder nor the one set aside is complete: it is then the only
+    // complete copy, which the next start or import puts in place.
+    auto failSwap = [&](const std::string& sentence) {
+        if (holdsAllFiles(D, manifest) || holdsAllFiles(O, manifest)) return fail(sentence);
+        return refuse(sentence);
+    };
 
+    // A whole staging folder an earlier import left may be the last complete
+    // copy: it goes in place before the staging folder is cleared.
+    if (putWholeStagingInPlace(D, manifest, sys.rename, &repairSentence) == Repair::Failed)
+        return refuse(repairSentence);
     removeTree(T);
     {
         std::error_code ec;
@@ -220,17 +234,19 @@ ImportReport importDumpCheckedWith(const std::string& source, const std::string&
     std::string error;
     if (existsAny(D)) {
         if (!sys.rename(D, O, error))
-            return fail("Can't replace " + D + " (" + error + "). Close the game if it is running and try again.");
+            return failSwap("Can't replace " + D + " (" + error + "). Close the game if it is running and try again.");
     }
     if (!sys.rename(T, D, error)) {
         std::string backError;
         if (existsAny(O) && !sys.rename(O, D, backError)) {
-            // The earlier copy stays whole where it is; the next import or
-            // start puts it back once nothing holds it.
-            return fail("Can't move the files into " + D + " (" + error + "). The earlier game files are kept in " +
-                        O + "; close programs that may hold files in " + D + " or " + O + " and try again.");
+            // The earlier copy stays where it is; the next import or start
+            // puts it (or the staged one, when only that is complete) in
+            // place once nothing holds it.
+            return failSwap("Can't move the files into " + D + " (" + error +
+                            "). The earlier game files are kept in " + O + "; close programs that may hold files in " +
+                            D + " or " + O + " and try again.");
         }
-        return fail("Can't move the files into " + D + " (" + error + ").");
+        return failSwap("Can't move the files into " + D + " (" + error + ").");
     }
     {
         std::error_code ec;

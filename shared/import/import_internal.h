@@ -44,7 +44,8 @@ ImportReport importDumpWith(const std::string& source, const std::string& destin
                             const ImportFileSystem& fs = systemImportFileSystem());
 
 // True when nothing exists at `folder`, or it is a folder whose entries are
-// all non-folders named like manifest files (or the staging mark, the
+// all non-folders named like manifest files (or the staging mark, a file the
+// game's import left as "<manifest name>.tmp" when killed mid-file, the
 // system's metadata files, empty folders): what the import itself leaves
 // there, and so what it may replace or delete. Otherwise false, with a
 // sentence for the user in `sentence` (may be null) that names the folder and
@@ -81,6 +82,16 @@ enum class Repair {
 // tell the user.
 Repair restoreInterruptedImportWith(const std::string& folder, Manifest manifest, FolderRename rename,
                                     std::string* sentence);
+
+// The last complete copy an import cut off after its mark left: `folder`
+// exists but lacks files, no complete `folder` + ".old" is beside it, and
+// `folder` + ".tmp" is whole. Before an import clears that staging folder to
+// stage anew, it takes the place of `folder` (which is deleted; both must
+// hold only the import's files): Restored. When `folder` cannot be deleted
+// or the move fails: Failed with `sentence` (may be null), the staging folder
+// untouched. Otherwise NotNeeded.
+Repair putWholeStagingInPlace(const std::string& folder, Manifest manifest, FolderRename rename,
+                              std::string* sentence);
 
 // Writes `size` bytes to a new file at `path` and flushes them to disk, so
 // that a power cut after it returns leaves the whole file. A file it opened

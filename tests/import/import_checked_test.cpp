@@ -357,6 +357,34 @@ TEST(ImportChecked, MovesOntoTheAssetsFolderThatFailNeverLoseTheLastCompleteCopy
     }
 }
 
+// An import cut off after its mark, beside an assets folder that lacks files:
+// its staging folder is the last complete copy, and takes the folder's place
+// before the next import clears the staging folder, even when that import
+// then refuses its copy.
+TEST(ImportChecked, AWholeStagingBesideAnAssetsFolderThatLacksFilesIsPutInPlaceFirst) {
+    ovtest::TempDir tmp;
+    const std::string dest = tmp / "assets";
+    ov::makeDirs(dest);
+    ovtest::writeText(dest + "/title.png", "part");
+    ov::makeDirs(dest + ".tmp");
+    std::vector<ov::StagedFile> written;
+    for (const ov::ManifestEntry& row : ov::kManifest) {
+        ovtest::writeText(dest + ".tmp/" + std::string(row.name), "old");
+        written.push_back({std::string(row.name), 3});
+    }
+    ASSERT_TRUE(ov::writeStagedMark(dest + ".tmp", written));
+    ovtest::LogCapture log;
+    const ImportRun run = runImport(ovtest::standinIpa("missing1"), dest, false, FsSeam::make());
+    EXPECT_FALSE(run.report.ok);
+    EXPECT_EQ(run.report.message.rfind("1 file is missing: oa_SE_quit.caf.", 0), 0u) << run.report.message;
+    expectOldAssets(dest);
+    EXPECT_FALSE(pathExists(dest + "/" + ov::kStagedMarkName));
+    EXPECT_FALSE(pathExists(dest + ".tmp"));
+    EXPECT_EQ(FsSeam::renames, (std::vector<std::pair<std::string, std::string>>{{dest + ".tmp", dest}}));
+    EXPECT_TRUE(log.contains("import: " + dest + " lacked files after an interrupted import; the whole " + dest +
+                             ".tmp was put in its place"));
+}
+
 // The import asks for what the copy needs plus the margin, not a fixed
 // amount: the stand-in copy (a few MB) imports with far less than 40 MB free.
 TEST(ImportChecked, FreeSpaceBoundary) {
@@ -481,6 +509,50 @@ TEST(ImportChecked, FoldersTheImportDidNotMakeAreNeverReplaced) {
     EXPECT_EQ(run.report.message, (tmp / "file") + " is not a folder, so the game files can't be put there. Move it "
                                                    "away, or choose another folder for the game files.");
     EXPECT_EQ(ovtest::readText(tmp / "file"), "precious");
+}
+
+// The game's own import writes each file beside its place as "<name>.tmp" and
+// leaves it when killed mid-file: that is the import's to replace, while a
+// name that merely resembles it stays the user's.
+TEST(ImportChecked, LeftoversOfTheGamesOwnImportAreReplacedAndNothingElse) {
+    struct Case {
+        const char* entry;  // in the assets folder beside its 47 files; a folder when it ends with '/'
+        bool imported;
+    } const cases[] = {
+        {"title.png.tmp", true},
+        {"orvanta.tmp", true},
+        {"notes.txt", false},
+        {"title.png.tmp.bak", false},
+        {"import-complete.txt.tmp", false},
+        {"title.png.tmp/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ovtest::TempDir tmp;
+        const std::string dest = tmp / "assets";
+        oldAssets(dest);
+        std::string entry = dest + "/" + c.entry;
+        if (entry.back() == '/') {
+            ov::makeDirs(entry);
+            entry += "inside.txt";
+        }
+        ovtest::writeText(entry, "half");
+        const ImportRun run = runImport(ovtest::standinIpa("good"), dest, false, FsSeam::make());
+        EXPECT_EQ(run.report.ok, c.imported) << run.report.message;
+        if (c.imported) {
+            EXPECT_TRUE(ov::assetsComplete(dest));
+            EXPECT_FALSE(pathExists(entry));
+            EXPECT_FALSE(pathExists(dest + ".old"));
+            continue;
+        }
+        const std::string name = std::string(c.entry).substr(0, std::string(c.entry).find('/'));
+        EXPECT_EQ(run.report.message, "The folder " + dest + " holds \"" + name +
+                                          "\", which was not imported from the game, so the import will not replace "
+                                          "or delete the folder. Move \"" + name +
+                                          "\" elsewhere, or choose another folder for the game files.");
+        EXPECT_EQ(ovtest::readText(entry), "half");
+        expectOldAssets(dest);
+    }
 }
 
 TEST(ImportChecked, LeftoversOfAnInterruptedImportAreCleared) {
