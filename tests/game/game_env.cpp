@@ -118,6 +118,21 @@ void GameTest::refill(CCore* core) {
 namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
+
+// The software GL driver keeps a thread per core while a context lives; ending
+// it with the tests, not at exit, leaves the leak checker one thread to stop.
+class CloseGlContext : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (g_context) SDL_GL_DestroyContext(g_context);
+        if (g_window) SDL_DestroyWindow(g_window);
+        if (g_context || g_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_context = nullptr;
+        g_window = nullptr;
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kCloseGlContext =
+    ::testing::AddGlobalTestEnvironment(new CloseGlContext);
 }  // namespace
 
 bool glContext() {

@@ -38,6 +38,39 @@ LONG WINAPI endOnUnhandledException(EXCEPTION_POINTERS* info) {
 }
 
 }  // namespace
+#else
+#include <dirent.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+int threadsInThisProcess() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    int n = 0;
+    while (const dirent* entry = readdir(tasks)) n += entry->d_name[0] != '.';
+    closedir(tasks);
+    return n;
+}
+
+// The leak checker stops every thread at exit, and its tracer has been seen to
+// crash now and then while threads are still ending. A thread a test left to
+// finish on its own (the watcher of a child that is ending, the reaper of a
+// started program) gets a moment to end first; one that does not is named.
+void letLeftThreadsEnd() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int n = threadsInThisProcess();
+    while (n > 1 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n = threadsInThisProcess();
+    }
+    if (n > 1) std::fprintf(stderr, "test main: %d threads besides the main one still run at exit\n", n - 1);
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -51,5 +84,9 @@ int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(endOnUnhandledException);
 #endif
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+#ifndef _WIN32
+    letLeftThreadsEnd();
+#endif
+    return failed;
 }
