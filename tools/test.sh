@@ -91,9 +91,9 @@ asan_build() {
   cmake --build build-asan -j "$JOBS"
 }
 # LeakSanitizer's own tracer, which stops every thread to look for leaks at exit,
-# has been seen to crash now and then in a program whose tests all passed (the
-# software GL driver keeps threads of its own to the end); such a test runs once
-# more. A leak report, any other sanitizer's error or a failed assertion never does.
+# has been seen to crash now and then in a program whose tests all passed; such a
+# test runs once more. A leak report, any other sanitizer's error or a failed
+# assertion never does.
 asan_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp":print_suppressions=0 \
