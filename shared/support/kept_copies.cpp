@@ -131,15 +131,15 @@ std::string keepNumberedCopy(const std::string& file, const std::string& prefix,
         const std::string kept = siblingPath(file, prefix + std::to_string(n) + suffix);
         if (entryExists(kept)) continue;
         const KeepFn fn = gKeepFn.load();
-        bool taken = false;
-        failed = fn ? fn(file, kept, how) : systemKeep(file, kept, how, &taken);
+        bool nameTaken = false;
+        failed = fn ? fn(file, kept, how) : systemKeep(file, kept, how, &nameTaken);
         if (failed.empty()) {
             pruneOldest(file, prefix, suffix, kept);
             return kept;
         }
         // The seam says only why; a name that is there now was taken meanwhile.
-        if (fn) taken = entryExists(kept);
-        if (!taken) break;
+        if (fn) nameTaken = entryExists(kept);
+        if (!nameTaken) break;
     }
     if (why) *why = failed.empty() ? std::string("no free name beside ") + file : failed;
     return {};
