@@ -42,9 +42,11 @@ ctest_with_reruns() {
   local rc=$?
   local rerun=()
   [ "$rc" = 0 ] || mapfile -t rerun < <(python3 "$ROOT/tools/pick_reruns.py" "$rule" "$junit")
-  local total failed_first
-  total=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(len(list(E.parse(sys.argv[1]).getroot().iter("testcase"))))' "$junit")
-  failed_first=$(python3 -c 'import sys,xml.etree.ElementTree as E; print(sum(c.get("status")=="fail" for c in E.parse(sys.argv[1]).getroot().iter("testcase")))' "$junit")
+  # Counted as ctest counts: a disabled test is not one of them.
+  local total= failed_first=
+  read -r total failed_first < <(python3 -c 'import sys, xml.etree.ElementTree as E
+cases = [c.get("status") for c in E.parse(sys.argv[1]).getroot().iter("testcase")]
+print(sum(s != "disabled" for s in cases), cases.count("fail"))' "$junit" 2>/dev/null)
   rm -f "$junit"
   total=${total:-0}; failed_first=${failed_first:-0}
   local recovered=0 name
