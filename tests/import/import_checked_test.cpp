@@ -357,6 +357,17 @@ TEST(ImportChecked, MovesOntoTheAssetsFolderThatFailNeverLoseTheLastCompleteCopy
     }
 }
 
+// What an import cut off after its mark leaves: every file staged, then the mark.
+void wholeMarkedStaging(const std::string& staged) {
+    ov::makeDirs(staged);
+    std::vector<ov::StagedFile> written;
+    for (const ov::ManifestEntry& row : ov::kManifest) {
+        ovtest::writeText(staged + "/" + std::string(row.name), "old");
+        written.push_back({std::string(row.name), 3});
+    }
+    ASSERT_TRUE(ov::writeStagedMark(staged, written));
+}
+
 // An import cut off after its mark, beside an assets folder that lacks files:
 // its staging folder is the last complete copy, and takes the folder's place
 // before the next import clears the staging folder, even when that import
@@ -366,13 +377,7 @@ TEST(ImportChecked, AWholeStagingBesideAnAssetsFolderThatLacksFilesIsPutInPlaceF
     const std::string dest = tmp / "assets";
     ov::makeDirs(dest);
     ovtest::writeText(dest + "/title.png", "part");
-    ov::makeDirs(dest + ".tmp");
-    std::vector<ov::StagedFile> written;
-    for (const ov::ManifestEntry& row : ov::kManifest) {
-        ovtest::writeText(dest + ".tmp/" + std::string(row.name), "old");
-        written.push_back({std::string(row.name), 3});
-    }
-    ASSERT_TRUE(ov::writeStagedMark(dest + ".tmp", written));
+    ASSERT_NO_FATAL_FAILURE(wholeMarkedStaging(dest + ".tmp"));
     ovtest::LogCapture log;
     const ImportRun run = runImport(ovtest::standinIpa("missing1"), dest, false, FsSeam::make());
     EXPECT_FALSE(run.report.ok);
@@ -573,13 +578,7 @@ TEST(ImportChecked, LeftoversOfAnInterruptedImportAreCleared) {
 TEST(ImportChecked, StagingIsMarkedWholeForTheSwapAndAStaleOneIsReplaced) {
     ovtest::TempDir tmp;
     const std::string dest = tmp / "assets";
-    ov::makeDirs(dest + ".tmp");
-    std::vector<ov::StagedFile> written;
-    for (const ov::ManifestEntry& row : ov::kManifest) {
-        ovtest::writeText(dest + ".tmp/" + std::string(row.name), "old");
-        written.push_back({std::string(row.name), 3});
-    }
-    ASSERT_TRUE(ov::writeStagedMark(dest + ".tmp", written));
+    ASSERT_NO_FATAL_FAILURE(wholeMarkedStaging(dest + ".tmp"));
     ovtest::writeText(dest + ".tmp/title.png", "o");  // cut short after the mark: a power cut
     ov::ImportFileSystem sys = FsSeam::make();
     static bool markedAtTheSwap;
