@@ -76,10 +76,10 @@ std::string putBack(const std::string& kept, const std::string& save) {
         SDL_Log("save: the write failed; %s was put back as %s", kept.c_str(), save.c_str());
         return {};
     }
+    const std::string reason = taken ? "another file is there now" : failed;
     SDL_Log("save: the write failed, and %s could not be put back as %s (%s)", kept.c_str(), save.c_str(),
-            taken ? "another file is there now" : failed.c_str());
-    return " The save that was there before is kept as " + kept + ": it could not be put back (" +
-           (taken ? std::string("another file is there now") : failed) + ").";
+            reason.c_str());
+    return " The save that was there before is kept as " + kept + ": it could not be put back (" + reason + ").";
 }
 
 // Checked write; `keep` is a backup that pruning must not delete.

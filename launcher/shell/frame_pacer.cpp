@@ -6,10 +6,9 @@
 #include <SDL3/SDL_video.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <span>
 #include <utility>
-#include <vector>
 
 namespace ol {
 
@@ -44,8 +43,9 @@ bool sameBeat(double a, double b) { return std::fabs(a - b) <= kBeatTolerance * 
 
 // The beat the swaps' ends keep: the middle gap between them, when nearly all gaps are that
 // long and it is a rate a display can have; else 0.
-double steadyBeat(std::span<const double> ends) {
-    std::vector<double> gaps(ends.size() - 1);
+template <size_t N>
+double steadyBeat(const double (&ends)[N]) {
+    std::array<double, N - 1> gaps;
     for (size_t i = 0; i < gaps.size(); ++i) gaps[i] = ends[i + 1] - ends[i];
     const auto middle = gaps.begin() + gaps.size() / 2;
     std::nth_element(gaps.begin(), middle, gaps.end());

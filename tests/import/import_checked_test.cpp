@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The refusal of a folder that holds `name`, which the import did not put there.
+std::string foreignEntrySentence(const std::string& folder, const std::string& name) {
+    return "The folder " + folder + " holds \"" + name +
+           "\", which was not imported from the game, so the import will not replace or delete the folder. Move \"" +
+           name + "\" elsewhere, or choose another folder for the game files.";
+}
+
 struct Progress {
     int32_t done;
     int32_t total;
@@ -494,10 +501,7 @@ TEST(ImportChecked, FoldersTheImportDidNotMakeAreNeverReplaced) {
         EXPECT_FALSE(run.report.ok);
         // The sentence names the entry in the way.
         const std::string name = std::string(c.entry).substr(0, std::string(c.entry).find('/'));
-        EXPECT_EQ(run.report.message, "The folder " + folder + " holds \"" + name +
-                                          "\", which was not imported from the game, so the import will not replace "
-                                          "or delete the folder. Move \"" + name +
-                                          "\" elsewhere, or choose another folder for the game files.");
+        EXPECT_EQ(run.report.message, foreignEntrySentence(folder, name));
         EXPECT_EQ(ovtest::readText(entry), "precious");
         EXPECT_TRUE(run.progress.empty());
         EXPECT_TRUE(FsSeam::renames.empty());
@@ -551,10 +555,7 @@ TEST(ImportChecked, LeftoversOfTheGamesOwnImportAreReplacedAndNothingElse) {
             continue;
         }
         const std::string name = std::string(c.entry).substr(0, std::string(c.entry).find('/'));
-        EXPECT_EQ(run.report.message, "The folder " + dest + " holds \"" + name +
-                                          "\", which was not imported from the game, so the import will not replace "
-                                          "or delete the folder. Move \"" + name +
-                                          "\" elsewhere, or choose another folder for the game files.");
+        EXPECT_EQ(run.report.message, foreignEntrySentence(dest, name));
         EXPECT_EQ(ovtest::readText(entry), "half");
         expectOldAssets(dest);
     }
