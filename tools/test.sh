@@ -28,47 +28,15 @@ stage() {  # stage <name> <command...>: runs a stage, times it, keeps the ctest 
   echo "==== $name: $([ "$rc" = 0 ] && echo ok || echo FAILED) in $(( $(date +%s) - t0 )) s"
 }
 
-# ctest_with_reruns <rule> <reruns file> <ctest arguments...>: runs ctest; a failed
-# test that tools/pick_reruns.py picks under <rule> (a failure from outside our
-# code, never a failed assertion) runs once more, at once and alone. The first
-# run's output stays in the log; the number of reruns goes into <reruns file>, and
-# one summary line over both runs ends the output, in ctest's words, for the
-# stage's count.
-ctest_with_reruns() {
-  local rule=$1 reruns_file=$2; shift 2
-  local junit; junit=$(mktemp --suffix=.xml)
-  # The sanitizers' words come last in a test's output: keep all of it.
-  ctest "$@" --output-on-failure --test-output-size-failed 4000000 --output-junit "$junit"
-  local rc=$?
-  local rerun=()
-  [ "$rc" = 0 ] || mapfile -t rerun < <(python3 "$ROOT/tools/pick_reruns.py" "$rule" "$junit")
-  # Counted as ctest counts: a disabled test is not one of them.
-  local total= failed_first=
-  read -r total failed_first < <(python3 -c 'import sys, xml.etree.ElementTree as E
-cases = [c.get("status") for c in E.parse(sys.argv[1]).getroot().iter("testcase")]
-print(sum(s != "disabled" for s in cases), cases.count("fail"))' "$junit" 2>/dev/null)
-  rm -f "$junit"
-  total=${total:-0}; failed_first=${failed_first:-0}
-  local recovered=0 name
-  if [ ${#rerun[@]} -gt 0 ]; then
-    echo "running once more after a failure from outside the tests' own code: ${rerun[*]}"
-    for name in "${rerun[@]}"; do
-      ctest "$@" --output-on-failure -R "^${name//./\\.}\$" && recovered=$((recovered + 1))
-    done
-  fi
-  echo "${#rerun[@]}" > "$reruns_file"
-  local failed_now=$((failed_first - recovered))
-  echo "$((total - failed_now)) of $total tests passed, $failed_now tests failed out of $total (${#rerun[@]} reruns)"
-  # ctest failing with no failed test (no tests found, no JUnit file) is no pass.
-  [ "$failed_now" = 0 ] && { [ "$rc" = 0 ] || [ "$failed_first" -gt 0 ]; }
-}
+# ctest_with_reruns: ctest with one more run for a failure from outside our code.
+source "$ROOT/tools/ctest_with_reruns.sh"
 
 linux_build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_TESTS=ON -DORVANTA_BENCH=ON >/dev/null &&
   cmake --build build -j "$JOBS"
 }
 linux_tests() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -j "$JOBS" --no-tests=error --output-on-failure --timeout 300
 }
 # The launcher driven by real X input through the wizard into the game, a remapping and
 # a test run: alone, because its clicks wait on the launcher's own pace. The test reads
@@ -76,7 +44,7 @@ linux_tests() {
 end_to_end_in_display() {
   local fb; fb=$(mktemp -d)
   ORVANTA_E2E=1 ORVANTA_E2E_FRAMEBUFFER="$fb/Xvfb_screen0" xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $fb" \
-    ctest --test-dir build -R '^EndToEnd\.' --output-on-failure --timeout 400
+    ctest --test-dir build -R '^EndToEnd\.' --no-tests=error --output-on-failure --timeout 400
   local rc=$?
   rm -rf "$fb"
   return $rc
@@ -99,7 +67,7 @@ asan_build() {
 asan_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp":print_suppressions=0 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f ctest_with_reruns); ROOT='$ROOT'; \
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "source '$ROOT/tools/ctest_with_reruns.sh'; \
     ctest_with_reruns --leak-tracer '$LOGDIR/asan-tests.reruns' --test-dir build-asan -j $JOBS --timeout 600"
 }
 # ThreadSanitizer where threads meet: the sound engine's mixer runs on SDL's audio thread;
@@ -112,7 +80,7 @@ tsan_build() {
 }
 tsan_tests() {
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan -R "$TSAN_TESTS" -j "$JOBS" --output-on-failure --timeout 600
+  ctest --test-dir build-tsan -R "$TSAN_TESTS" -j "$JOBS" --no-tests=error --output-on-failure --timeout 600
 }
 # Coverage-guided fuzzing of every parser of outside input (tests/fuzz), a
 # bounded time per target over the seed corpora; any crash, leak, timeout or
@@ -167,7 +135,7 @@ windows_end_to_end() {
 windows_tests() {
   local prefix; prefix=$(mktemp -d)
   WINEDEBUG=-all WINEPREFIX="$prefix" JOBS="$JOBS" RERUN_FILE="$LOGDIR/windows-tests.reruns" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash -c "$(declare -f ctest_with_reruns windows_tests_in_display); ROOT='$ROOT'; windows_tests_in_display"
+    bash -c "source '$ROOT/tools/ctest_with_reruns.sh'; $(declare -f windows_tests_in_display); windows_tests_in_display"
   local rc=$?
   rm -rf "$prefix"
   return $rc
