@@ -86,16 +86,33 @@ uint64_t nextNumber(const std::vector<Numbered>& taken) {
     return n;
 }
 
-// Removes the oldest files of the pattern beyond kKeptCopies, never `made`
-// (the copy just kept, whatever its number) and nothing when the folder
-// cannot be listed whole: a partial listing would take old copies for the newest.
-void pruneOldest(const std::string& file, const std::string& prefix, const std::string& suffix,
-                 const std::string& made) {
+// Puts the entries (lowest N first) in the order they were made. Numbers grow
+// with each copy until the last one is taken, then start again from the lowest
+// free one: while the last is there, the entries above the widest gap between
+// numbers were made before those below it, which are the newest.
+void madeOrder(std::vector<Numbered>& entries) {
+    if (entries.size() < 2 || entries.back().n != kHighestNumber) return;
+    size_t firstOfOldest = 0;
+    uint64_t widest = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].n - entries[i - 1].n > widest) {
+            widest = entries[i].n - entries[i - 1].n;
+            firstOfOldest = i;
+        }
+    }
+    std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(firstOfOldest), entries.end());
+}
+
+// Removes the oldest files of the pattern beyond kKeptCopies, never the copy
+// just kept (number `made`: known by its name, however the folder was spelled)
+// and nothing when the folder cannot be listed whole: a partial listing would
+// take old copies for the newest.
+void pruneOldest(const std::string& file, const std::string& prefix, const std::string& suffix, uint64_t made) {
     std::vector<Numbered> files;
     if (!numberedBeside(file, prefix, suffix, files)) return;
-    const std::filesystem::path madePath = fsPath(made);
+    madeOrder(files);
     files.erase(std::remove_if(files.begin(), files.end(),
-                               [&madePath](const Numbered& e) { return e.folder || e.path == madePath; }),
+                               [made](const Numbered& e) { return e.folder || e.n == made; }),
                 files.end());
     for (size_t i = 0; i + kKeptCopies < files.size() + 1; ++i) {
         std::error_code ec;
@@ -134,7 +151,7 @@ std::string keepNumberedCopy(const std::string& file, const std::string& prefix,
         bool nameTaken = false;
         failed = fn ? fn(file, kept, how) : systemKeep(file, kept, how, &nameTaken);
         if (failed.empty()) {
-            pruneOldest(file, prefix, suffix, kept);
+            pruneOldest(file, prefix, suffix, n);
             return kept;
         }
         // The seam says only why; a name that is there now was taken meanwhile.

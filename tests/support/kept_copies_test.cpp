@@ -1,14 +1,18 @@
 // Numbered copies kept beside a file: two programs keeping one at the same
-// moment, and numbers at the end of their range.
+// moment, numbers at the end of their range, and a file named without a folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "support/config.h"
 #include "support/fileio.h"
 #include "support/kept_copies.h"
 #include "support/move_aside.h"
@@ -135,6 +139,71 @@ TEST(KeptCopies, NumbersAtTheEndOfTheirRangeNeverStopOrLoseACopy) {
             EXPECT_EQ(made.front(), dir / "config-kept-1.json");
             EXPECT_TRUE(ov::fileExists(dir / "config-kept-99999999999999999999.json"));
         }
+    }
+}
+
+std::vector<std::string> copiesIn(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(ov::fsPath(folder))) {
+        if (ov::fromFsPath(entry.path().filename()).rfind(prefix, 0) == 0)
+            texts.push_back(ovtest::readText(ov::fromFsPath(entry.path())));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// The numbers have reached the last one: the copies kept after it, numbered
+// again from the lowest free, are the newest and the ones that stay.
+TEST(KeptCopies, CopiesKeptAfterTheLastNumberAreTheOnesThatStay) {
+    ovtest::TempDir dir;
+    const std::string file = dir / "config.json";
+    ovtest::writeText(dir / "config-kept-9999999999999999999.json", "copy 00");
+    for (int i = 1; i <= 10; ++i) {
+        const std::string text = "copy " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        ovtest::writeText(file, text);
+        std::string why;
+        ASSERT_NE(ov::keepNumberedCopy(file, "config-kept-", ".json", ov::KeepBy::Copy, &why), "") << why;
+    }
+    EXPECT_EQ(copiesIn(dir.path(), "config-kept-"),
+              (std::vector<std::string>{"copy 06", "copy 07", "copy 08", "copy 09", "copy 10"}));
+}
+
+// The program started in the settings' own folder with a bare file name.
+class InTheFolder {
+public:
+    explicit InTheFolder(const std::string& folder) : was_(std::filesystem::current_path()) {
+        std::filesystem::current_path(ov::fsPath(folder));
+    }
+    ~InTheFolder() { std::filesystem::current_path(was_); }
+
+private:
+    std::filesystem::path was_;
+};
+
+TEST(KeptCopies, AFileNamedWithoutAFolderKeepsItsNewCopyAndNoMoreThanItsShare) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> numbers;
+        const char* made;
+    } const cases[] = {
+        {"five copies there", {"1", "2", "3", "4", "5"}, "6"},
+        {"the last number taken", {"9999999999999999999", "2", "3", "4", "5", "6"}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ovtest::TempDir dir;
+        for (const std::string& n : c.numbers) ovtest::writeText(dir / ("cfg-kept-" + n + ".json"), "old " + n);
+        const std::string unreadable = R"({"version": 2, "audio": "the user's own settings"})";
+        ovtest::writeText(dir / "cfg.json", unreadable);
+        {
+            InTheFolder here(dir.path());
+            ov::Config config;
+            config.load("cfg.json");
+            ASSERT_TRUE(config.save("cfg.json"));
+        }
+        EXPECT_EQ(ovtest::readText(dir / ("cfg-kept-" + std::string(c.made) + ".json")), unreadable);
+        EXPECT_EQ(copiesIn(dir.path(), "cfg-kept-").size(), ov::kKeptCopies);
+        EXPECT_NE(ovtest::readText(dir / "cfg.json"), unreadable);
     }
 }
 
