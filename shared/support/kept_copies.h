@@ -20,9 +20,9 @@ enum class KeepBy { Copy, Move };
 // moment) passes to the next number. Then removes the oldest such files
 // (lowest N, and once numbers have started again from the lowest free one,
 // those made before that first) beyond kKeptCopies, never the copy just made;
-// folders of that pattern are never removed. The new copy's path, or "" with `why` (may be
-// null) set to the system's reason when the copy or move failed; then nothing
-// was removed.
+// folders of that pattern are never removed. The new copy's path, or "" with
+// `why` (may be null) set to the system's reason when the copy or move failed;
+// then nothing was removed.
 std::string keepNumberedCopy(const std::string& file, const std::string& prefix, const std::string& suffix,
                              KeepBy how, std::string* why);
 
