@@ -29,31 +29,28 @@ case "$1" in
 esac
 """
 
-# A test of the list: (name, kind). Kinds beyond the program's own: "missing"
-# (its program is not there), "disabled", and "needs:<kind>" (a test that
-# needs a fixture set up by a test of that kind).
+# A test of the list: (name, how its program behaves, or "missing" when its
+# program is not there, and ctest properties of its own).
+ONE_OF_TWO_FAILED = (False, "1 of 2 tests passed, 1 tests failed out of 2 (1 reruns)", 1)
 CASES = [
-    # (what, tests, the stage passes, its summary line, reruns)
+    # (what, tests, (the stage passes, its summary line, reruns))
     ("a tracer crash once, then a pass",
-     [("Table/Zone.Shapes/(0, 1)", "tracer-once"), ("Suite.Plain", "pass")],
-     True, "2 of 2 tests passed, 0 tests failed out of 2 (1 reruns)", 1),
+     [("Table/Zone.Shapes/(0, 1)", "tracer-once", ""), ("Suite.Plain", "pass", "")],
+     (True, "2 of 2 tests passed, 0 tests failed out of 2 (1 reruns)", 1)),
     ("a rerun of a name with signs an expression reads, that crashes every time",
-     [("Table/Zone.Shapes/(0, 1)", "tracer-always"), ("Suite.Plain", "pass")],
-     False, "1 of 2 tests passed, 1 tests failed out of 2 (1 reruns)", 1),
+     [("Table/Zone.Shapes/(0, 1)", "tracer-always", ""), ("Suite.Plain", "pass", "")], ONE_OF_TWO_FAILED),
     ("a rerun whose name, read as an expression, is another test's",
-     [("Suite.T[1]", "tracer-always"), ("Suite.T1", "pass")],
-     False, "1 of 2 tests passed, 1 tests failed out of 2 (1 reruns)", 1),
+     [("Suite.T[1]", "tracer-always", ""), ("Suite.T1", "pass", "")], ONE_OF_TWO_FAILED),
     ("a test whose program is missing beside a rerun that passed",
-     [("Suite.Missing", "missing"), ("Suite.Crashes", "tracer-once")],
-     False, "1 of 2 tests passed, 1 tests failed out of 2 (1 reruns)", 1),
+     [("Suite.Missing", "missing", ""), ("Suite.Crashes", "tracer-once", "")], ONE_OF_TWO_FAILED),
     ("a test whose fixture failed, although the fixture's rerun passed",
-     [("Fixture.SetUp", "tracer-once"), ("Fixture.Needs", "needs:tracer-once")],
-     False, "1 of 2 tests passed, 1 tests failed out of 2 (1 reruns)", 1),
-    ("no test at all", [], False, "0 of 0 tests passed, 0 tests failed out of 0 (0 reruns)", 0),
+     [("Fixture.SetUp", "tracer-once", "FIXTURES_SETUP F"), ("Fixture.Needs", "pass", "FIXTURES_REQUIRED F")],
+     ONE_OF_TWO_FAILED),
+    ("no test at all", [], (False, "0 of 0 tests passed, 0 tests failed out of 0 (0 reruns)", 0)),
     ("skipped and disabled tests, counted as ctest counts them",
-     [("Suite.Skipped", "skip"), ("Suite.Disabled", "disabled"), ("Suite.Crashes", "tracer-once"),
-      ("Suite.Plain", "pass")],
-     True, "3 of 3 tests passed, 0 tests failed out of 3 (1 reruns)", 1),
+     [("Suite.Skipped", "skip", "SKIP_RETURN_CODE 77"), ("Suite.Disabled", "pass", "DISABLED TRUE"),
+      ("Suite.Crashes", "tracer-once", ""), ("Suite.Plain", "pass", "")],
+     (True, "3 of 3 tests passed, 0 tests failed out of 3 (1 reruns)", 1)),
 ]
 
 
@@ -63,22 +60,15 @@ def ctest_list(folder, tests):
         f.write(FAKE_TEST)
     os.chmod(program, 0o755)
     lines = []
-    for i, (name, kind) in enumerate(tests):
-        state = os.path.join(folder, "ran-{}".format(i))
+    for i, (name, how, properties) in enumerate(tests):
         quoted = "[=[{}]=]".format(name)
-        if kind == "missing":
+        if how == "missing":
             lines.append('add_test({} "{}")'.format(quoted, os.path.join(folder, "not-built")))
-            continue
-        run_as = kind.split(":")[-1] if kind != "disabled" else "pass"
-        lines.append('add_test({} "{}" {} "{}")'.format(quoted, program, run_as, state))
-        if kind == "skip":
-            lines.append("set_tests_properties({} PROPERTIES SKIP_RETURN_CODE 77)".format(quoted))
-        elif kind == "disabled":
-            lines.append("set_tests_properties({} PROPERTIES DISABLED TRUE)".format(quoted))
-        elif kind.startswith("needs:"):
-            lines.append("set_tests_properties({} PROPERTIES FIXTURES_REQUIRED F)".format(quoted))
-        elif i == 0 and any(k.startswith("needs:") for _, k in tests):
-            lines.append("set_tests_properties({} PROPERTIES FIXTURES_SETUP F)".format(quoted))
+        else:
+            state = os.path.join(folder, "ran-{}".format(i))
+            lines.append('add_test({} "{}" {} "{}")'.format(quoted, program, how, state))
+        if properties:
+            lines.append("set_tests_properties({} PROPERTIES {})".format(quoted, properties))
     with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -95,7 +85,7 @@ def run_stage(folder):
 
 class CtestWithReruns(unittest.TestCase):
     def test_only_a_test_that_ran_and_passed_counts_as_passed(self):
-        for what, tests, passes, line, reruns in CASES:
+        for what, tests, (passes, line, reruns) in CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 ctest_list(folder, tests)
                 rc, out, counted_reruns = run_stage(folder)
@@ -105,8 +95,8 @@ class CtestWithReruns(unittest.TestCase):
 
     def test_the_rerun_runs_exactly_the_test_it_names(self):
         with tempfile.TemporaryDirectory() as folder:
-            ctest_list(folder, [("Table/Zone.Shapes/(0, 1)", "tracer-once"), ("Table/Zone.Shapes/(0, 10)", "pass"),
-                                ("Table/Zone.Shapes/00, 1)", "pass")])
+            ctest_list(folder, [("Table/Zone.Shapes/(0, 1)", "tracer-once", ""),
+                                ("Table/Zone.Shapes/(0, 10)", "pass", ""), ("Table/Zone.Shapes/00, 1)", "pass", "")])
             rc, out, _ = run_stage(folder)
             self.assertEqual(rc, 0, out)
             rerun = out.split("running once more")[1]
