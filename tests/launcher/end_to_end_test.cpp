@@ -406,7 +406,8 @@ void walkTheRoad(const Road& road) {
         ASSERT_FALSE(win.id.empty());
 
         // The wizard: welcome, the copy found beside the launcher, its check, the import.
-        lookFor(road, win, "1-welcome", [](const oui::Image& img) { return atWizardStage(img, 0); });
+        auto welcome = [](const oui::Image& img) { return atWizardStage(img, 0); };
+        ASSERT_TRUE(welcome(lookFor(road, win, "1-welcome", welcome))) << "the wizard did not open at its welcome";
         win.click(810, 504);  // "next"
         // The search finds the copy beside the launcher.
         ASSERT_TRUE(firstCopyListed(lookFor(road, win, "2-find-your-copy", firstCopyListed)))
