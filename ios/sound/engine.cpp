@@ -164,12 +164,15 @@ int SoundEngine_Initialize(float) {
 }
 
 int SoundEngine_Teardown() {
-    removeAllEffects();
     g_alive = false;
-    std::array<std::unique_ptr<MusicTrack>, kMusicSlots> gone;
+    std::map<uint32_t, Effect> goneEffects;
+    std::array<std::unique_ptr<MusicTrack>, kMusicSlots> goneMusic;
     {
+        // One lock for both: a buffer mixed between two would hold the music
+        // alone. They are freed after it, where the mixer does not wait.
         std::lock_guard<std::mutex> lock(mixerMutex());
-        gone.swap(mixerState().music);
+        goneEffects.swap(mixerState().effects);
+        goneMusic.swap(mixerState().music);
     }
     return 0;
 }

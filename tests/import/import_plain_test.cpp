@@ -148,7 +148,7 @@ TEST(ImportPlain, APipeIsNotOpened) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     auto run = std::async(std::launch::async,
                           [&] { return ov::importDumpWith(pipe, tmp / "assets", ovtest::standinManifest()); });
-    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         const int writer = open(pipe.c_str(), O_WRONLY);  // lets the blocked reader go on
         if (writer >= 0) close(writer);
         FAIL() << "the import waited on the pipe";

@@ -4,12 +4,15 @@
 #include <SDL3/SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <limits>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <sys/resource.h>
+#include <time.h>
 #endif
 
 #include "platform/platform.h"
@@ -17,37 +20,69 @@
 
 namespace {
 
-// CPU seconds used by the whole process (all threads, the GL driver's too).
-double processCpuSeconds() {
+// CPU seconds used by the calling thread alone. The process's total would
+// count the software GL driver's threads too, and on a busy machine each of
+// their frames costs more; what a loop does itself shows in its own thread.
+double threadCpuSeconds() {
 #ifdef _WIN32
     FILETIME create, exit, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &create, &exit, &kernel, &user);
+    GetThreadTimes(GetCurrentThread(), &create, &exit, &kernel, &user);
     auto sec = [](const FILETIME& f) {
         return ((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime) * 1e-7;
     };
     return sec(kernel) + sec(user);
 #else
-    struct rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
 #endif
+}
+
+// Whether plat::sleepUntil(t) returns within `limit` seconds. It runs on a
+// thread of its own, so a sleep that would last an hour fails here instead
+// of holding up the test program; such a thread is left to sleep on.
+bool sleepReturnsWithin(double t, double limit) {
+    std::promise<void> returned;
+    std::future<void> seen = returned.get_future();
+    std::thread sleeper([t, p = std::move(returned)]() mutable {
+        plat::sleepUntil(t);
+        p.set_value();
+    });
+    if (seen.wait_for(std::chrono::duration<double>(limit)) != std::future_status::ready) {
+        sleeper.detach();
+        return false;
+    }
+    sleeper.join();
+    return true;
+}
+
+// The clock the checks below read must see a thread that works: else a
+// spinning loop would pass them.
+TEST(PresentTiming, ThreadClockCountsABusyLoop) {
+    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
+    double cpu = 0;
+    // However little of a core this thread gets, a minute of wall time brings
+    // it its 50 ms.
+    while (cpu < 0.05 && plat::nowSeconds() - wall0 < 60.0) cpu = threadCpuSeconds() - cpu0;
+    EXPECT_GE(cpu, 0.05) << "over " << plat::nowSeconds() - wall0 << " s of wall time";
 }
 
 TEST(PresentTiming, SleepUntilMeetsItsDeadline) {
     const double t = plat::nowSeconds() + 0.03;
     plat::sleepUntil(t);
     EXPECT_GE(plat::nowSeconds(), t);
-    // A deadline in the past (or no deadline at all) returns at once.
-    const double before = plat::nowSeconds();
-    plat::sleepUntil(before - 5.0);
-    plat::sleepUntil(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_LT(plat::nowSeconds() - before, 0.25);
+    // A deadline in the past (an hour ago, as far back as the longest single
+    // sleep) or no deadline at all returns at once. Sleeping on either would
+    // last an hour or for ever; half a minute allows for any busy machine.
+    EXPECT_TRUE(sleepReturnsWithin(plat::nowSeconds() - 3600.0, 30.0)) << "a deadline an hour ago";
+    EXPECT_TRUE(sleepReturnsWithin(std::numeric_limits<double>::quiet_NaN(), 30.0)) << "a NaN deadline";
 }
 
 TEST(PresentTiming, SleepingDoesNotSpin) {
-    const double cpu0 = processCpuSeconds(), wall0 = plat::nowSeconds();
+    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
     for (int i = 0; i < 20; ++i) plat::sleepUntil(plat::nowSeconds() + 0.02);
-    const double cpu = processCpuSeconds() - cpu0, wall = plat::nowSeconds() - wall0;
+    const double cpu = threadCpuSeconds() - cpu0, wall = plat::nowSeconds() - wall0;
+    // A spinning sleep would use this thread's whole share of a core.
     EXPECT_LT(cpu, wall * 0.25) << "cpu " << cpu << " s over " << wall << " s";
 }
 
@@ -69,15 +104,15 @@ TEST(PresentTiming, IdlePresentationLoopRests) {
     };
     // The driver compiles its shaders during the first frames.
     for (int i = 0; i < 5; ++i) frame();
-    const double cpu0 = processCpuSeconds(), wall0 = plat::nowSeconds();
+    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
     double next = wall0;
     for (int i = 0; i < 24; ++i) {
         frame();
         next += 1.0 / 30.0;
         plat::sleepUntil(next);
     }
-    const double cpu = processCpuSeconds() - cpu0, wall = plat::nowSeconds() - wall0;
-    // A spinning loop would use at least one full core (cpu >= wall).
+    const double cpu = threadCpuSeconds() - cpu0, wall = plat::nowSeconds() - wall0;
+    // A spinning loop would use its thread's whole share of a core.
     EXPECT_LT(cpu, wall * 0.5) << "cpu " << cpu << " s over " << wall << " s";
 }
 

@@ -197,7 +197,8 @@ TEST_F(Controller, LeftStickMovesThePointer) {
     startWithPad();
     axis(SDL_GAMEPAD_AXIS_LEFTX, 32767);
     pump();
-    SDL_Delay(50);
+    // 50 ms pass before the next pump, on the pump's own clock.
+    plat::g_lastPump = plat::nowSeconds() - 0.05;
     pump();
     axis(SDL_GAMEPAD_AXIS_LEFTX, 0);
     pump();

@@ -127,10 +127,11 @@ TEST(AtomicFile, ReadersSeeOnlyWholeVersions) {
     ASSERT_TRUE(ov::writeFileAtomic(path, a, nullptr));
 
     std::atomic<bool> stop{false};
-    std::atomic<int> reads{0}, torn{0}, missing{0};
+    std::atomic<int> reads{0}, torn{0}, missing{0}, written{0};
     std::thread reader([&] {
         std::vector<uint8_t> got;
         while (!stop.load()) {
+            const int writtenBefore = written.load();
             // An open may fail for a moment on Windows while the name is swapped.
             if (!ov::readFile(path, got)) {
                 missing.fetch_add(1);
@@ -140,19 +141,30 @@ TEST(AtomicFile, ReadersSeeOnlyWholeVersions) {
             if (s != a && s != b) torn.fetch_add(1);
             reads.fetch_add(1);
 #ifdef _WIN32
-            // An open reader blocks the swap on Windows; leave the writer gaps.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // An open reader blocks the swap on Windows, which the writer
+            // retries for a while: one read per write leaves each swap its
+            // gap however slowly either thread runs.
+            while (!stop.load() && written.load() == writtenBefore)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#else
+            (void)writtenBefore;
 #endif
         }
     });
+    // Writes go on, two at a time so that `a` is the last, until the reader
+    // has read a good number of times beside them.
     int failures = 0;
-    for (int i = 0; i < 150; ++i) {
-        if (!ov::writeFileAtomic(path, (i % 2) ? a : b, nullptr)) ++failures;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; i < 150 || (reads.load() < 20 && std::chrono::steady_clock::now() < giveUp); i += 2) {
+        for (const std::string* v : {&b, &a}) {
+            if (!ov::writeFileAtomic(path, *v, nullptr)) ++failures;
+            written.fetch_add(1);
+        }
     }
     stop.store(true);
     reader.join();
     EXPECT_EQ(torn.load(), 0);
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(reads.load(), 20);
 #ifndef _WIN32
     // The name always points at a whole file; it is never deleted first.
     EXPECT_EQ(missing.load(), 0);

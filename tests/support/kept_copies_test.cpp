@@ -29,6 +29,7 @@ struct TwoAtOnce {
     std::condition_variable cv;
     int arrived = 0;
     bool firstWroteItsSave = false;
+    int waitsInVain = 0;  // the race did not happen as arranged
 };
 TwoAtOnce* gRace = nullptr;
 
@@ -38,11 +39,13 @@ std::string moveInTurn(const std::string& from, const std::string& to, ov::KeepB
         std::unique_lock<std::mutex> lock(gRace->m);
         turn = ++gRace->arrived;
         gRace->cv.notify_all();
+        bool met = true;
         if (turn == 1) {
-            gRace->cv.wait_for(lock, std::chrono::seconds(10), [] { return gRace->arrived >= 2; });
+            met = gRace->cv.wait_for(lock, std::chrono::seconds(60), [] { return gRace->arrived >= 2; });
         } else if (turn == 2) {
-            gRace->cv.wait_for(lock, std::chrono::seconds(10), [] { return gRace->firstWroteItsSave; });
+            met = gRace->cv.wait_for(lock, std::chrono::seconds(60), [] { return gRace->firstWroteItsSave; });
         }
+        if (!met) ++gRace->waitsInVain;
     }
     return ov::systemKeepCopy(from, to, how);
 }
@@ -69,6 +72,7 @@ TEST(KeptCopies, TwoProgramsMovingTheSameFileAsideAtOnceLoseNeither) {
     ov::setKeepFnForTests(nullptr);
     gRace = nullptr;
 
+    EXPECT_EQ(race.waitsInVain, 0) << "the two programs never met where the race was set";
     ASSERT_FALSE(keptBy[0].empty()) << why[0];
     ASSERT_FALSE(keptBy[1].empty()) << why[1];
     EXPECT_NE(keptBy[0], keptBy[1]);
