@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <limits>
 #include <thread>
@@ -36,6 +37,26 @@ double threadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
 #endif
+}
+
+// Waits for the wall clock to reach t without resting: the loop a resting wait is
+// held against, measured in the same test so that both get the same machine.
+void spinUntil(double t) {
+    while (plat::nowSeconds() < t) {
+    }
+}
+
+// The share of a core the calling thread takes over `rounds` rounds of `work`
+// followed by `wait` until the round's end.
+double coreShare(int rounds, double roundSeconds, const std::function<void()>& work, void (*wait)(double)) {
+    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
+    double next = wall0;
+    for (int i = 0; i < rounds; ++i) {
+        work();
+        next += roundSeconds;
+        wait(next);
+    }
+    return (threadCpuSeconds() - cpu0) / (plat::nowSeconds() - wall0);
 }
 
 // Whether plat::sleepUntil(t) returns within `limit` seconds. It runs on a
@@ -79,11 +100,9 @@ TEST(PresentTiming, SleepUntilMeetsItsDeadline) {
 }
 
 TEST(PresentTiming, SleepingDoesNotSpin) {
-    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
-    for (int i = 0; i < 20; ++i) plat::sleepUntil(plat::nowSeconds() + 0.02);
-    const double cpu = threadCpuSeconds() - cpu0, wall = plat::nowSeconds() - wall0;
-    // A spinning sleep would use this thread's whole share of a core.
-    EXPECT_LT(cpu, wall * 0.25) << "cpu " << cpu << " s over " << wall << " s";
+    const double resting = coreShare(20, 0.02, [] {}, plat::sleepUntil);
+    const double spinning = coreShare(20, 0.02, [] {}, spinUntil);
+    EXPECT_LT(resting, spinning * 0.25) << "resting " << resting << ", spinning " << spinning;
 }
 
 // 30 frames a second with swap interval 1 and no vsync behind it (as under
@@ -104,16 +123,11 @@ TEST(PresentTiming, IdlePresentationLoopRests) {
     };
     // The driver compiles its shaders during the first frames.
     for (int i = 0; i < 5; ++i) frame();
-    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
-    double next = wall0;
-    for (int i = 0; i < 24; ++i) {
-        frame();
-        next += 1.0 / 30.0;
-        plat::sleepUntil(next);
-    }
-    const double cpu = threadCpuSeconds() - cpu0, wall = plat::nowSeconds() - wall0;
-    // A spinning loop would use its thread's whole share of a core.
-    EXPECT_LT(cpu, wall * 0.5) << "cpu " << cpu << " s over " << wall << " s";
+    // A busy machine leaves a spinning loop only part of a core, so the resting loop is
+    // held against the same loop made to spin.
+    const double resting = coreShare(24, 1.0 / 30.0, frame, plat::sleepUntil);
+    const double spinning = coreShare(24, 1.0 / 30.0, frame, spinUntil);
+    EXPECT_LT(resting, spinning * 0.25) << "resting " << resting << ", spinning " << spinning;
 }
 
 }  // namespace
