@@ -52,8 +52,8 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
     const std::string copy = ovtest::fixtureDir() + "game_standin/plausible/orvanta.app";
     ol::App app;
     int resultFrame = -1, snapshotFrame = -1, uploadFrame = -1, sceneFrame = -1, doneFrame = -1;
-    // The first frame from the background's on that ended with the title music read: the
-    // music step may wait for the reading, however long a busy machine makes it, but not longer.
+    // The first frame, from the background's frame on, that ended with the title music read: the
+    // music step may wait for the reading, however long a busy machine makes it, but no longer.
     int musicReadFrame = -1;
     bool realInResultFrame = true, fadeInResultFrame = true, musicReadFromUpload = false;
     std::string musicWhenDone;
