@@ -46,7 +46,7 @@ protected:
 
     // Runs the copied program with `args`; its exit code, or -1000 when it
     // could not start. A program that hangs is ended after three minutes: an import and a
-    // start under wine on a busy machine take a good part of one.
+    // start under wine on a busy machine may take most of a minute.
     int run(const std::vector<std::string>& args) {
         std::vector<std::string> text{dir + kProgram};
         text.insert(text.end(), args.begin(), args.end());
