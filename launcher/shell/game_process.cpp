@@ -56,8 +56,10 @@ void GameProcess::watch(std::shared_ptr<Run> run, SDL_Process* process, Ops ops)
     ops.destroy(process);
     run->code.store(code);
     run->waitFailed.store(!waited);
-    run->running.store(false);
+    // The end is there to be taken before the run stops counting as running: whoever sees it
+    // not running gets it from the next finished(), never a false from a run that has ended.
     run->exited.store(true);
+    run->running.store(false);
     if (waited) SDL_Log("launcher: game exited with code %d", code);
     // SDL keeps an error buffer per thread; a thread it did not create frees it here.
     SDL_CleanupTLS();

@@ -45,7 +45,8 @@ protected:
     }
 
     // Runs the copied program with `args`; its exit code, or -1000 when it
-    // could not start. A program that hangs is ended after a minute.
+    // could not start. A program that hangs is ended after three minutes: an import and a
+    // start under wine on a busy machine may take most of a minute.
     int run(const std::vector<std::string>& args) {
         std::vector<std::string> text{dir + kProgram};
         text.insert(text.end(), args.begin(), args.end());
@@ -63,10 +64,10 @@ protected:
         int code = -1;
         const Uint64 start = SDL_GetTicks();
         while (!SDL_WaitProcess(p, false, &code)) {
-            if (SDL_GetTicks() - start > 60000) {
+            if (SDL_GetTicks() - start > 180000) {
                 SDL_KillProcess(p, true);
                 SDL_WaitProcess(p, true, &code);
-                ADD_FAILURE() << "the game did not end within a minute";
+                ADD_FAILURE() << "the game did not end within three minutes";
                 break;
             }
             SDL_Delay(20);

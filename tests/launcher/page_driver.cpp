@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include <SDL3/SDL.h>
 
@@ -133,7 +134,9 @@ StandInGame::StandInGame() {
 
 StandInGame::~StandInGame() {
     end();
-    for (int i = 0; i < 2000 && ol::GameProcess::watchersAlive() > 0; ++i) SDL_Delay(1);
+    // A watcher still in the stand-in wait when the next stand-in clears the end flag would
+    // wait for ever.
+    EXPECT_TRUE(waitUntil([] { return ol::GameProcess::watchersAlive() == 0; })) << "a run's watcher never ended";
     ol::GameProcess::setOpsForTests({});
     ov::paths_seam::setBasePathQuery(nullptr);
     ov::paths_seam::resetForTests();
@@ -144,6 +147,15 @@ int StandInGame::starts() const { return gStarts; }
 void StandInGame::end(int code) {
     gExitCode = code;
     gRunEnds = true;
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        SDL_Delay(1);
+    }
+    return true;
 }
 
 std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended) {

@@ -88,6 +88,10 @@ private:
     ovtest::TempDir folder_;
 };
 
+// Asks `done` every millisecond until it holds; false when it still does not after `seconds`,
+// a limit that only tells a hang from a slow machine.
+bool waitUntil(const std::function<bool()>& done, double seconds = 60);
+
 // A save of the game's layout with these scores, optionally holding a suspended game
 // (level 7), and writing it as the current save.
 std::vector<uint8_t> saveImage(int32_t last, int32_t best, bool suspended = false);

@@ -194,8 +194,7 @@ TEST(SaveFlowsInTheApp, SaveEditsWaitWhileTheGameRuns) {
     EXPECT_EQ(ovtest::readBytes(ov::SaveStore::path()), mine);
 
     game.end(0);
-    for (int i = 0; i < 2000 && app.game.running(); ++i) SDL_Delay(1);
-    ASSERT_FALSE(app.game.running());
+    ASSERT_TRUE(pagetest::waitUntil([&] { return !app.game.running(); })) << "the run never ended";
     app.pollGame();
     d.frame(kMain, {}, "sv.clear");
     d.frame(kMain, {Action::confirm}, "sv.clear");

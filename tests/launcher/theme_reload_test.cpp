@@ -1,7 +1,8 @@
 // The frame that takes a finished import does no slow work of its own: config.json is
 // written beside the UI thread and the new theme's pictures and title music are read on
-// threads of their own; the snapshot for the crossfade, the upload, the background and the
-// music follow in later frames, one a frame. A real window, the stand-in copy's pictures.
+// threads of their own; the snapshot for the crossfade, the upload and the background follow
+// in later frames, one a frame, and the music in the first frame after its reading is over.
+// A real window, the stand-in copy's pictures.
 // The test programs run with SDL's dummy audio driver.
 #include "shell_harness.h"
 
@@ -51,6 +52,9 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
     const std::string copy = ovtest::fixtureDir() + "game_standin/plausible/orvanta.app";
     ol::App app;
     int resultFrame = -1, snapshotFrame = -1, uploadFrame = -1, sceneFrame = -1, doneFrame = -1;
+    // The first frame, from the background's frame on, that ended with the title music read: the
+    // music step may wait for the reading, however long a busy machine makes it, but no longer.
+    int musicReadFrame = -1;
     bool realInResultFrame = true, fadeInResultFrame = true, musicReadFromUpload = false;
     std::string musicWhenDone;
     ol::App::ThemeStep stepInResultFrame = ol::App::ThemeStep::None;
@@ -75,6 +79,7 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
                 musicReadFromUpload = a.musicJob.busy() || a.musicJob.done();
             }
             if (sceneFrame < 0 && oui::background().useScene) sceneFrame = n;
+            if (sceneFrame >= 0 && musicReadFrame < 0 && !a.musicJob.busy()) musicReadFrame = n;
             if (doneFrame < 0 && a.themeStep == ol::App::ThemeStep::None) {
                 doneFrame = n;
                 musicWhenDone = oui::audio::currentMusic();
@@ -91,7 +96,11 @@ TEST_F(ShellApp, ImportedThemeArrivesInTheFramesAfterTheResult) {
     ASSERT_GT(snapshotFrame, resultFrame);
     EXPECT_EQ(uploadFrame, snapshotFrame + 1);
     EXPECT_EQ(sceneFrame, uploadFrame + 1);
-    EXPECT_EQ(doneFrame, sceneFrame + 1);
+    // The music comes after the background, in its own frame, and in the frame right after its
+    // reading ended (in that very frame when the reading ended between two frames).
+    ASSERT_GT(doneFrame, sceneFrame);
+    ASSERT_GE(musicReadFrame, sceneFrame);
+    EXPECT_LE(doneFrame, musicReadFrame + 1);
     EXPECT_TRUE(oui::theme().real);
     EXPECT_FALSE(oui::theme().fallback);
     // The title music was read beside the UI thread from the upload on and plays at the end.
@@ -123,7 +132,7 @@ TEST_F(ShellApp, AReloadAtOnceOverridesOneOnItsWay) {
             return true;
         }
         return !removed || n < 60;
-    }, 400);
+    });
     ASSERT_TRUE(removed);
     EXPECT_EQ(app.themeStep, ol::App::ThemeStep::None);
     EXPECT_FALSE(oui::theme().real);

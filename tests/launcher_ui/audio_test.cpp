@@ -15,6 +15,18 @@ namespace {
 
 std::string app() { return ovtest::fixtureDir() + "ios_standin/thin/orvanta.app/"; }
 
+// A sound file followed by a second data chunk of silence that lasts half a minute at least:
+// an effect of it still plays when it is looked at, however long a busy machine holds the
+// test between starting it and looking.
+std::vector<uint8_t> lengthened(std::vector<uint8_t> caf) {
+    const uint64_t bytes = 4 + 44100ull * 2 * 2 * 30;  // the edit count, then the samples
+    const uint8_t head[12] = {'d', 'a', 't', 'a', 0, 0, 0, 0, uint8_t(bytes >> 24), uint8_t(bytes >> 16),
+                              uint8_t(bytes >> 8), uint8_t(bytes)};
+    caf.insert(caf.end(), head, head + 12);
+    caf.resize(caf.size() + bytes, 0);
+    return caf;
+}
+
 class UiAudio : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,7 +43,9 @@ protected:
 }  // namespace
 
 TEST_F(UiAudio, EffectsKeepOneIdPerFileAndRememberFailures) {
-    const std::string touch = app() + "oa_SE_touch2.caf";
+    ovtest::TempDir dir;
+    const std::string touch = dir / "oa_SE_touch2.caf";
+    ovtest::writeBytes(touch, lengthened(ovtest::readBytes(app() + "oa_SE_touch2.caf")));
     oui::audio::play(touch, 0.35f);
     const long id = oui::audio::effectId(touch);
     EXPECT_GT(id, 0);
@@ -39,7 +53,6 @@ TEST_F(UiAudio, EffectsKeepOneIdPerFileAndRememberFailures) {
     EXPECT_EQ(oui::audio::effectId(touch), id);
     EXPECT_TRUE(SoundEngine_IsPlayingEffect(unsigned(id)));
 
-    ovtest::TempDir dir;
     const std::string later = dir / "later.caf";
     oui::audio::play(later, 1);
     EXPECT_EQ(oui::audio::effectId(later), 0);

@@ -186,16 +186,20 @@ TEST_F(RealWindow, ASoftwareRendererGetsAWindowWithoutMultisampling) {
 TEST_F(RealWindow, LetterboxKeepsTheCanvasCentred) {
     SDL_SetWindowSize(oui::gfx().window, 1280, 640);
     SDL_SyncWindow(oui::gfx().window);
-    for (int i = 0; i < 20; ++i) {
-        SDL_PumpEvents();
-        int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(oui::gfx().window, &w, &h);
-        if (w == 1280) break;
-        SDL_Delay(20);
-    }
+    // Without a window manager the X server resizes at once, but the answer may come late on
+    // a busy machine.
+    ASSERT_TRUE(ovtest::waitFor(
+        [] {
+            SDL_PumpEvents();
+            int w = 0, h = 0;
+            SDL_GetWindowSizeInPixels(oui::gfx().window, &w, &h);
+            return w == 1280 && h == 640;
+        },
+        60))
+        << "the window was never resized";
     loadTheme("", true);
     oui::gfx().begin();
-    if (oui::gfx().pixelW != 1280) GTEST_SKIP() << "the window was not resized";
+    ASSERT_EQ(oui::gfx().pixelW, 1280);
     EXPECT_FLOAT_EQ(oui::gfx().offsetX, 160);
     oui::gfx().fillF(0, 0, 10, 10, {0, 255, 0, 255});
     oui::gfx().fillF(-100, 0, 10, 10, {0, 0, 255, 255});  // the border stays drawable

@@ -82,22 +82,32 @@ bool killWriter(Child& c) {
 #endif
 }
 
+// Polled finely, since the time to the second marker is the round the kills spread over; the
+// limit only tells a writer that never got there from a slow start.
 bool waitFor(const std::string& file) {
-    for (int i = 0; i < 30000 && !ov::fileExists(file); ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
-    return ov::fileExists(file);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ov::fileExists(file)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
 }
 
 // Starts the writer; returns once it has written one round, with the time that
 // round took (start-up time varies a lot with sanitizers and load; rounds less).
+// A writer that never gets there is killed and reaped, and the start fails.
 bool startWriter(const std::string& dataDir, const std::string& exportPath, const std::string& marker,
                  std::chrono::microseconds& round, Child& c) {
     std::remove(marker.c_str());
     std::remove((marker + ".looped").c_str());
     if (!spawnWriter(dataDir, exportPath, marker, c)) return false;
-    waitFor(marker);
-    const auto started = std::chrono::steady_clock::now();
-    waitFor(marker + ".looped");
-    round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const bool started = waitFor(marker);
+    const auto startedAt = std::chrono::steady_clock::now();
+    if (!started || !waitFor(marker + ".looped")) {
+        killWriter(c);
+        return false;
+    }
+    round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt);
     return true;
 }
 
@@ -131,7 +141,8 @@ TEST_F(KillTest, EveryKillLeavesOldOrNewFilesWhole) {
     for (int i = 0; i < kKills; ++i) {
         std::chrono::microseconds round{0};
         Child child;
-        ASSERT_TRUE(startWriter(dataDir(), exportPath, tmp / "started", round, child));
+        ASSERT_TRUE(startWriter(dataDir(), exportPath, tmp / "started", round, child))
+            << "kill " << i << ": the writer did not start or never finished a round";
         // Anywhere in the next two rounds of writes.
         std::uniform_int_distribution<long> delayUs(0, 2 * std::max<long>(round.count(), 1000));
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));

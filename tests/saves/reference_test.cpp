@@ -202,9 +202,12 @@ std::string slashes(std::string s) {
     return s;
 }
 
-// The stand-in's record, once it has written it (it ends right after).
+// The stand-in's record, once it has written it (it ends right after); the limit only tells a
+// stand-in that never wrote it from one slow to start.
 std::string waitForRecord(const std::string& file) {
-    for (int i = 0; i < 300 && !ov::fileExists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ov::fileExists(file) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return ov::fileExists(file) ? readText(file) : std::string();
 }
 
