@@ -23,7 +23,8 @@ constexpr size_t kEnoughLoud = 44100 / 10;
 
 std::vector<float> samplesOf(const std::vector<uint8_t>& bytes) {
     std::vector<float> samples(bytes.size() / 4);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    // The file is still empty while the driver has written nothing.
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
     return samples;
 }
 
