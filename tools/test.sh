@@ -129,8 +129,11 @@ windows_tests_in_display() {
     # Wine's own threads have been seen to fault while a test program starts and
     # stops SDL over and over; such a program ends at once (our test main), with
     # a line naming the module the fault was in.
+    rm -rf build-win/tests/shard-reports
     ctest_with_reruns --wine "$RERUN_FILE" --test-dir build-win -j "$JOBS" --timeout 600
     rc=$?
+    # The shards of each program together ran each of its tests exactly once.
+    [ "$rc" = 0 ] && { python3 tools/check_shards.py build-win "$JOBS" || rc=1; }
   fi
   wineserver -k >/dev/null 2>&1
   wait "$holder" 2>/dev/null
