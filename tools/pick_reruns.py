@@ -4,7 +4,8 @@
 A test runs again only when its failure came from outside our code:
 
   --wine         a fault in one of wine's own modules (our test main names the
-                 module), or a program that died before running any test;
+                 module), or a program that died before running any test; a
+                 program's shard ("<program>/<i>of<n>") is judged as its program;
   --leak-tracer  LeakSanitizer's own stop-the-world tracer crashing at exit
                  ("Tracer caught signal ... LeakSanitizer has encountered a
                  fatal error") after every test of the program had passed, with
@@ -32,7 +33,8 @@ def wine_fault_outside_the_program(name, out):
         return False  # a real failure, even when a crash followed it
     fault = WINE_FAULT.search(out)
     if fault:
-        return fault.group(1).lower() != name.lower() + ".exe"
+        program = name.split("/", 1)[0]
+        return fault.group(1).lower() != program.lower() + ".exe"
     return "[==========] Running" not in out
 
 

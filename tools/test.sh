@@ -106,18 +106,38 @@ windows_tests_in_display() {
   # windows fail until it is complete, so wait for its server to finish.
   wineboot -i </dev/null >/dev/null 2>&1
   wineserver -w
-  # A wine server or service started by the first test program would inherit
-  # that program's output pipe, and ctest would wait for the pipe until every
-  # other program had ended. Start them here, away from every pipe, and keep
-  # them for the whole stage.
+  # Wine hands its own standard error to every process it starts. A wine
+  # server, service or desktop (explorer.exe /desktop) started by a test
+  # program would keep that program's output pipe, and ctest would wait for
+  # the pipe until that process ended: the server and services with the
+  # stage, the desktop once no other program was left. So they start here,
+  # away from every pipe, and stay for the whole stage: the server by -p, the
+  # services with it, and the desktop, which ends about a second after its
+  # last program, by a command prompt that waits on its input until the end.
   wineserver -p </dev/null >/dev/null 2>&1
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-  # Wine's own threads have been seen to fault while a test program starts and
-  # stops SDL over and over; such a program ends at once (our test main), with
-  # a line naming the module the fault was in.
-  ctest_with_reruns --wine "$RERUN_FILE" --test-dir build-win -j "$JOBS" --timeout 600
-  local rc=$?
+  local hold; hold=$(mktemp -d)
+  mkfifo "$hold/input"
+  # Its input is a pipe that it holds open for writing itself: it never ends.
+  wine cmd 0<>"$hold/input" >"$hold/output" 2>/dev/null &
+  local holder=$! rc=0
+  echo "echo desktop-held" >"$hold/input"
+  until grep -q desktop-held "$hold/output"; do
+    kill -0 "$holder" 2>/dev/null || { echo "the command prompt that keeps wine's desktop ended at its start"; rc=1; break; }
+    sleep 0.1
+  done
+  if [ "$rc" = 0 ]; then
+    # Wine's own threads have been seen to fault while a test program starts and
+    # stops SDL over and over; such a program ends at once (our test main), with
+    # a line naming the module the fault was in.
+    rm -rf build-win/tests/shard-reports
+    ctest_with_reruns --wine "$RERUN_FILE" --test-dir build-win -j "$JOBS" --timeout 600
+    rc=$?
+    # The shards of each program together ran each of its tests exactly once.
+    [ "$rc" = 0 ] && { python3 tools/check_shards.py build-win "$JOBS" || rc=1; }
+  fi
   wineserver -k >/dev/null 2>&1
+  wait "$holder" 2>/dev/null
+  rm -rf "$hold"
   return $rc
 }
 # The same road with OrvantaLauncher.exe and orvanta.exe under wine, in a prefix of its own,

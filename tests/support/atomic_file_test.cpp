@@ -1,6 +1,7 @@
 #include "support/atomic_file.h"
 
 #include "support/fileio.h"
+#include "support/sharing_retry.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -174,23 +175,44 @@ TEST(AtomicFile, ReadersSeeOnlyWholeVersions) {
 }
 
 #ifdef _WIN32
+// The other program's open file, closed when the replace pauses after meeting it.
+std::FILE* gHeld = nullptr;
+int gPausesSeen = 0;
+
+void closeHeldFile() {
+    if (gHeld) std::fclose(gHeld);
+    gHeld = nullptr;
+}
+
+void releaseHeldFile() {
+    ++gPausesSeen;
+    closeHeldFile();
+}
+
+struct SharingRetrySeamGuard {
+    ~SharingRetrySeamGuard() {
+        ov::setSharingRetryFnForTests(nullptr);
+        closeHeldFile();
+    }
+};
+
 TEST(AtomicFile, BriefSharingViolationIsRetried) {
     // A reader (a virus scanner, say) holds the target without delete sharing;
-    // the replace must wait for it instead of failing at once.
+    // the replace must wait for it instead of failing at once. The reader lets
+    // go at the replace's first pause, so the retry is what replaces it.
     ovtest::TempDir tmp;
     const std::string path = tmp / "held.dat";
     ovtest::writeText(path, "old");
-    std::FILE* held = ov::fopenU8(path, "rb");
-    ASSERT_NE(held, nullptr);
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        std::fclose(held);
-    });
+    gPausesSeen = 0;
+    gHeld = ov::fopenU8(path, "rb");
+    ASSERT_NE(gHeld, nullptr);
+    SharingRetrySeamGuard guard;
+    ov::setSharingRetryFnForTests(releaseHeldFile);
     std::string error;
-    bool ok = ov::writeFileAtomic(path, std::string("new"), &error);
-    release.join();
-    EXPECT_TRUE(ok) << error;
+    EXPECT_TRUE(ov::writeFileAtomic(path, std::string("new"), &error)) << error;
     EXPECT_EQ(ovtest::readText(path), "new");
+    // The first move met the open file; the one after the pause found it closed.
+    EXPECT_EQ(gPausesSeen, 1);
 }
 #endif
 

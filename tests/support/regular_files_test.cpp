@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/config.h"
 #include "support/fileio.h"
+#include "support/sharing_retry.h"
 #include "testkit.h"
 
 namespace {
@@ -59,25 +58,46 @@ TEST(RegularFiles, ADeviceIsRefused) {
 #endif
 
 #ifdef _WIN32
+// The other program's handle, let go when the reader pauses after meeting it.
+HANDLE gHeld = INVALID_HANDLE_VALUE;
+int gPausesSeen = 0;
+
+void closeHeldFile() {
+    if (gHeld != INVALID_HANDLE_VALUE) CloseHandle(gHeld);
+    gHeld = INVALID_HANDLE_VALUE;
+}
+
+void releaseHeldFile() {
+    ++gPausesSeen;
+    closeHeldFile();
+}
+
+struct SharingRetrySeamGuard {
+    ~SharingRetrySeamGuard() {
+        ov::setSharingRetryFnForTests(nullptr);
+        closeHeldFile();
+    }
+};
+
 // A scanner or indexer holding the file a moment (no read sharing) makes the
 // open wait for it instead of failing: config.json would otherwise read as
-// invalid and the game would stop.
+// invalid and the game would stop. The file is let go at the reader's first
+// pause, so the retry is what reads it, on a machine however busy.
 TEST(RegularFiles, ABriefSharingViolationIsWaitedOut) {
     ovtest::TempDir tmp;
     const std::string path = tmp / "config.json";
     ovtest::writeText(path, "{}");
     const std::filesystem::path native = ov::fsPath(path);
-    HANDLE held = CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        CloseHandle(held);
-    });
+    gPausesSeen = 0;
+    gHeld = CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(gHeld, INVALID_HANDLE_VALUE);
+    SharingRetrySeamGuard guard;
+    ov::setSharingRetryFnForTests(releaseHeldFile);
     std::vector<uint8_t> bytes;
-    const bool ok = ov::readFile(path, bytes);
-    release.join();
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ov::readFile(path, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{}");
+    // The first open met the held file; the one after the pause found it free.
+    EXPECT_EQ(gPausesSeen, 1);
 }
 #endif
 

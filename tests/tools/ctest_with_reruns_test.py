@@ -26,6 +26,12 @@ case "$1" in
   skip) exit 77 ;;
   tracer-always) passed_body; tracer_crash ;;
   tracer-once) passed_body; [ -e "$2" ] && exit 0; : > "$2"; tracer_crash ;;
+  wine-fault-once)
+    echo "[==========] Running 1 test from 1 test suite."
+    [ -e "$2" ] && { passed_body; exit 0; }
+    : > "$2"
+    echo "unhandled exception 0xc0000005 at 0x7bc3a1b0 in ntdll.dll in thread 292; the test program ends"
+    exit 3 ;;
 esac
 """
 
@@ -73,11 +79,11 @@ def ctest_list(folder, tests):
         f.write("\n".join(lines) + "\n")
 
 
-def run_stage(folder):
+def run_stage(folder, rule="--leak-tracer"):
     reruns = os.path.join(folder, "reruns")
     done = subprocess.run(
-        ["bash", "-c", 'source "$1"; ctest_with_reruns --leak-tracer "$2" --test-dir "$3"', "_",
-         os.path.join(TOOLS, "ctest_with_reruns.sh"), reruns, folder],
+        ["bash", "-c", 'source "$1"; ctest_with_reruns "$4" "$2" --test-dir "$3"', "_",
+         os.path.join(TOOLS, "ctest_with_reruns.sh"), reruns, folder, rule],
         capture_output=True, text=True, timeout=120)
     with open(reruns) as f:
         return done.returncode, done.stdout, int(f.read())
@@ -102,6 +108,18 @@ class CtestWithReruns(unittest.TestCase):
             rerun = out.split("running once more")[1]
             self.assertIn("Test #1: Table/Zone.Shapes/(0, 1) ", rerun)
             self.assertNotIn("Test #2", rerun)
+            self.assertNotIn("Test #3", rerun)
+
+    def test_a_shard_that_wine_failed_runs_again_alone(self):
+        with tempfile.TemporaryDirectory() as folder:
+            ctest_list(folder, [("launcher_tests/1of2", "pass", ""), ("launcher_tests/2of2", "wine-fault-once", ""),
+                                ("launcher_tests/2of20", "pass", "")])
+            rc, out, reruns = run_stage(folder, "--wine")
+            self.assertEqual(rc, 0, out)
+            self.assertEqual(out.splitlines()[-1], "3 of 3 tests passed, 0 tests failed out of 3 (1 reruns)", out)
+            self.assertEqual(reruns, 1, out)
+            rerun = out.split("running once more")[1]
+            self.assertIn("Test #2: launcher_tests/2of2 ", rerun)
             self.assertNotIn("Test #3", rerun)
 
 

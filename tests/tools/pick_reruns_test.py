@@ -62,6 +62,14 @@ CASES = [
     ("a failed assertion, then wine's fault", "--wine", "support_tests",
      FAILED_BODY + WINE_FAULT.format("ntdll.dll"), False),
     ("died before running any test", "--wine", "support_tests", "wine: could not load kernel32.dll\n", True),
+    ("a fault in one of wine's modules, in a shard", "--wine", "launcher_tests/3of6",
+     PASSED_BODY + WINE_FAULT.format("ntdll.dll"), True),
+    ("a fault in the shard's own program", "--wine", "launcher_tests/3of6",
+     PASSED_BODY + WINE_FAULT.format("launcher_tests.exe"), False),
+    ("a shard died before running any test", "--wine", "launcher_tests/3of6",
+     "wine: could not load kernel32.dll\n", True),
+    ("a failed assertion in a shard, then wine's fault", "--wine", "launcher_tests/3of6",
+     FAILED_BODY + WINE_FAULT.format("ntdll.dll"), False),
     ("the tracer crash counts for nothing under wine", "--wine", "support_tests", PASSED_BODY + TRACER_CRASH, False),
 ]
 

@@ -6,6 +6,7 @@
 #include "support/atomic_file_os.h"
 
 #include "move_retry.h"
+#include "retry_pause.h"
 #include "wide.h"
 
 #include <cstdio>
@@ -43,7 +44,7 @@ bool moveRetrying(const std::wstring& from, const std::wstring& to, DWORD flags)
             SetLastError(err);
             return false;
         }
-        Sleep(kPauseMs);
+        pauseBeforeRetry(kPauseMs);
     }
 }
 

@@ -2,6 +2,7 @@
 // Unicode path works regardless of the ANSI code page.
 #include "support/fileio.h"
 
+#include "retry_pause.h"
 #include "wide.h"
 
 #include <fcntl.h>
@@ -40,7 +41,7 @@ std::FILE* fopenRegularRead(const std::string& path) {
         const DWORD err = GetLastError();
         const bool transient = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
         if (!transient || attempt + 1 >= kAttempts) return nullptr;
-        Sleep(kPauseMs);
+        win::pauseBeforeRetry(kPauseMs);
     }
     // Only a file on disk: a pipe, a console or a device never ends.
     BY_HANDLE_FILE_INFORMATION info;
