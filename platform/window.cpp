@@ -60,6 +60,9 @@ bool chooseAndCreateTargets(int pw, int ph) {
 
 bool init(const ov::Config& cfg) {
     g_cfg = cfg;
+    // A new window starts with the pointer unused and nothing held, whatever an
+    // earlier window left.
+    g_map = input::InputMapper();
     g_map.configure(g_cfg.input);
 
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMEPAD)) {

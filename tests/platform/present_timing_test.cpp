@@ -4,6 +4,7 @@
 #include <SDL3/SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -46,17 +47,21 @@ void spinUntil(double t) {
     }
 }
 
-// The share of a core the calling thread takes over `rounds` rounds of `work`
-// followed by `wait` until the round's end.
-double coreShare(int rounds, double roundSeconds, const std::function<void()>& work, void (*wait)(double)) {
-    const double cpu0 = threadCpuSeconds(), wall0 = plat::nowSeconds();
-    double next = wall0;
+// The share of a core the calling thread takes while it waits after each of
+// `rounds` rounds of `work`. Each wait lasts at least half a round past the
+// work, so a busy machine that slows the work still leaves waits to measure;
+// the work's own cost, which load changes, is not counted.
+double waitingShare(int rounds, double roundSeconds, const std::function<void()>& work, void (*wait)(double)) {
+    double cpu = 0, wall = 0, next = plat::nowSeconds();
     for (int i = 0; i < rounds; ++i) {
         work();
-        next += roundSeconds;
+        const double from = plat::nowSeconds(), cpu0 = threadCpuSeconds();
+        next = std::max(next + roundSeconds, from + roundSeconds / 2);
         wait(next);
+        cpu += threadCpuSeconds() - cpu0;
+        wall += plat::nowSeconds() - from;
     }
-    return (threadCpuSeconds() - cpu0) / (plat::nowSeconds() - wall0);
+    return cpu / wall;
 }
 
 // Whether plat::sleepUntil(t) returns within `limit` seconds. It runs on a
@@ -100,8 +105,8 @@ TEST(PresentTiming, SleepUntilMeetsItsDeadline) {
 }
 
 TEST(PresentTiming, SleepingDoesNotSpin) {
-    const double resting = coreShare(20, 0.02, [] {}, plat::sleepUntil);
-    const double spinning = coreShare(20, 0.02, [] {}, spinUntil);
+    const double resting = waitingShare(20, 0.02, [] {}, plat::sleepUntil);
+    const double spinning = waitingShare(20, 0.02, [] {}, spinUntil);
     EXPECT_LT(resting, spinning * 0.25) << "resting " << resting << ", spinning " << spinning;
 }
 
@@ -125,8 +130,8 @@ TEST(PresentTiming, IdlePresentationLoopRests) {
     for (int i = 0; i < 5; ++i) frame();
     // A busy machine leaves a spinning loop only part of a core, so the resting loop is
     // held against the same loop made to spin.
-    const double resting = coreShare(24, 1.0 / 30.0, frame, plat::sleepUntil);
-    const double spinning = coreShare(24, 1.0 / 30.0, frame, spinUntil);
+    const double resting = waitingShare(24, 1.0 / 30.0, frame, plat::sleepUntil);
+    const double spinning = waitingShare(24, 1.0 / 30.0, frame, spinUntil);
     EXPECT_LT(resting, spinning * 0.25) << "resting " << resting << ", spinning " << spinning;
 }
 
