@@ -115,11 +115,6 @@ windows_tests_in_display() {
   # services with it, and the desktop, which ends about a second after its
   # last program, by a command prompt that waits on its input until the end.
   wineserver -p </dev/null >/dev/null 2>&1
-  # Xvfb puts its pointer at the screen's centre, inside every test window, and
-  # wine tells a window that opens under it that the mouse moved there: a
-  # pointer ring would then show in a picture or not, as the timing falls. The
-  # corner is outside the windows the tests open.
-  xdotool mousemove 0 0 </dev/null >/dev/null 2>&1
   local hold; hold=$(mktemp -d)
   mkfifo "$hold/input"
   # Its input is a pipe that it holds open for writing itself: it never ends.
