@@ -1,3 +1,4 @@
+// Windows: the pause between attempts on a file another program holds, where tests can step in.
 #include "retry_pause.h"
 
 #include "support/sharing_retry.h"
