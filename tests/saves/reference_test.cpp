@@ -205,10 +205,13 @@ std::string slashes(std::string s) {
 // The stand-in's record, once it has written it (it ends right after); the limit only tells a
 // stand-in that never wrote it from one slow to start.
 std::string waitForRecord(const std::string& file) {
+    // Whole when it appears (it is renamed into place), but under wine on a busy
+    // machine it can be there a moment before it can be opened: read until it can.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ov::fileExists(file) && std::chrono::steady_clock::now() < end)
+    std::vector<uint8_t> bytes;
+    while (!(ov::readFile(file, bytes) && !bytes.empty()) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return ov::fileExists(file) ? readText(file) : std::string();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST_F(ReferenceTest, StartsTouchHLEInItsOwnFolderWithTheAppFolder) {
