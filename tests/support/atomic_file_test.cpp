@@ -1,7 +1,7 @@
 #include "support/atomic_file.h"
 
 #include "support/fileio.h"
-#include "support/sharing_retry.h"
+#include "held_file.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -175,27 +175,6 @@ TEST(AtomicFile, ReadersSeeOnlyWholeVersions) {
 }
 
 #ifdef _WIN32
-// The other program's open file, closed when the replace pauses after meeting it.
-std::FILE* gHeld = nullptr;
-int gPausesSeen = 0;
-
-void closeHeldFile() {
-    if (gHeld) std::fclose(gHeld);
-    gHeld = nullptr;
-}
-
-void releaseHeldFile() {
-    ++gPausesSeen;
-    closeHeldFile();
-}
-
-struct SharingRetrySeamGuard {
-    ~SharingRetrySeamGuard() {
-        ov::setSharingRetryFnForTests(nullptr);
-        closeHeldFile();
-    }
-};
-
 TEST(AtomicFile, BriefSharingViolationIsRetried) {
     // A reader (a virus scanner, say) holds the target without delete sharing;
     // the replace must wait for it instead of failing at once. The reader lets
@@ -203,16 +182,14 @@ TEST(AtomicFile, BriefSharingViolationIsRetried) {
     ovtest::TempDir tmp;
     const std::string path = tmp / "held.dat";
     ovtest::writeText(path, "old");
-    gPausesSeen = 0;
-    gHeld = ov::fopenU8(path, "rb");
-    ASSERT_NE(gHeld, nullptr);
-    SharingRetrySeamGuard guard;
-    ov::setSharingRetryFnForTests(releaseHeldFile);
+    std::FILE* reader = ov::fopenU8(path, "rb");
+    ASSERT_NE(reader, nullptr);
+    heldfile::Held held([reader] { std::fclose(reader); });
     std::string error;
     EXPECT_TRUE(ov::writeFileAtomic(path, std::string("new"), &error)) << error;
     EXPECT_EQ(ovtest::readText(path), "new");
     // The first move met the open file; the one after the pause found it closed.
-    EXPECT_EQ(gPausesSeen, 1);
+    EXPECT_EQ(heldfile::gPausesSeen, 1);
 }
 #endif
 

@@ -14,7 +14,7 @@
 
 #include "support/config.h"
 #include "support/fileio.h"
-#include "support/sharing_retry.h"
+#include "held_file.h"
 #include "testkit.h"
 
 namespace {
@@ -58,27 +58,6 @@ TEST(RegularFiles, ADeviceIsRefused) {
 #endif
 
 #ifdef _WIN32
-// The other program's handle, let go when the reader pauses after meeting it.
-HANDLE gHeld = INVALID_HANDLE_VALUE;
-int gPausesSeen = 0;
-
-void closeHeldFile() {
-    if (gHeld != INVALID_HANDLE_VALUE) CloseHandle(gHeld);
-    gHeld = INVALID_HANDLE_VALUE;
-}
-
-void releaseHeldFile() {
-    ++gPausesSeen;
-    closeHeldFile();
-}
-
-struct SharingRetrySeamGuard {
-    ~SharingRetrySeamGuard() {
-        ov::setSharingRetryFnForTests(nullptr);
-        closeHeldFile();
-    }
-};
-
 // A scanner or indexer holding the file a moment (no read sharing) makes the
 // open wait for it instead of failing: config.json would otherwise read as
 // invalid and the game would stop. The file is let go at the reader's first
@@ -88,16 +67,15 @@ TEST(RegularFiles, ABriefSharingViolationIsWaitedOut) {
     const std::string path = tmp / "config.json";
     ovtest::writeText(path, "{}");
     const std::filesystem::path native = ov::fsPath(path);
-    gPausesSeen = 0;
-    gHeld = CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(gHeld, INVALID_HANDLE_VALUE);
-    SharingRetrySeamGuard guard;
-    ov::setSharingRetryFnForTests(releaseHeldFile);
+    const HANDLE other =
+        CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    heldfile::Held held([other] { CloseHandle(other); });
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(ov::readFile(path, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{}");
     // The first open met the held file; the one after the pause found it free.
-    EXPECT_EQ(gPausesSeen, 1);
+    EXPECT_EQ(heldfile::gPausesSeen, 1);
 }
 #endif
 
